@@ -1,0 +1,40 @@
+#include "base/error_report.hpp"
+
+#include <fmt/format.h>
+
+#include <string_view>
+
+namespace korvi {
+namespace {
+
+// Appends `message` after `prefix`, indenting its further lines by `indent`.
+void append_cause(std::string& report, std::string_view prefix, std::string_view indent,
+                  std::string_view message) {
+  report += '\n';
+  report += prefix;
+  for (char c : message) {
+    report += c;
+    if (c == '\n') report += indent;
+  }
+}
+
+}  // namespace
+
+std::string format_error_report(const Error& error) {
+  std::string report = "Error: " + error.message();
+  const auto& causes = error.causes();
+  if (!causes.empty()) {
+    report += "\n\nCaused by:";
+    if (causes.size() == 1) {
+      append_cause(report, "    ", "    ", causes.front());
+    } else {
+      for (std::size_t index = 0; index < causes.size(); ++index) {
+        append_cause(report, fmt::format("{:>5}: ", index), "       ", causes[index]);
+      }
+    }
+  }
+  report += '\n';
+  return report;
+}
+
+}  // namespace korvi

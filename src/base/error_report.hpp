@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "base/error.hpp"
+
+namespace korvi {
+
+// The final report of a failed command: "Error: " and the message, then the causes under
+// "Caused by:" (indented by four blanks when there is one, numbered when there are several),
+// ending in one line feed.
+[[nodiscard]] std::string format_error_report(const Error& error);
+
+}  // namespace korvi

@@ -1,0 +1,50 @@
+// Process entry: sets up the runtime, runs the one command and turns its result into the exit
+// status and, for a failed command, the final error report.
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/console.hpp"
+#include "base/error.hpp"
+#include "base/error_report.hpp"
+#include "base/exit_status.hpp"
+#include "base/runtime.hpp"
+#include "runner/run.hpp"
+
+namespace {
+
+int run_command(const std::vector<std::string>& args) {
+  try {
+    const std::optional<korvi::ParserExit> parser_exit = korvi::run(args);
+    if (!parser_exit) return korvi::exit_status::success;
+    korvi::write_stderr(parser_exit->err);
+    try {
+      korvi::write_stdout(parser_exit->out);
+    } catch (const korvi::Error&) {
+      // Help that nobody reads any more changes nothing about the status.
+    }
+    return parser_exit->status;
+  } catch (const korvi::Error& error) {
+    korvi::write_stderr(korvi::format_error_report(error));
+    return korvi::exit_status::command_failed;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader of standard output that went away must end a command through an error, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::optional<korvi::Runtime> runtime;
+  try {
+    runtime.emplace();
+  } catch (const korvi::Error& error) {
+    korvi::write_stderr("Failed building the Runtime: " + error.message() + "\n");
+    return korvi::exit_status::runtime_failed;
+  }
+  const int status = run_command(std::vector<std::string>(argv + 1, argv + argc));
+  runtime.reset();
+  return status;
+}

@@ -1,0 +1,60 @@
+#include <curl/curl.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "support/korvi_process.hpp"
+#include "support/test_tenant.hpp"
+
+namespace korvi::test {
+namespace {
+
+TEST(Process, AFailedCommandEndsWithTheReportOnStandardErrorAndStatusOne) {
+  const KorviHome home;
+  const ProcessResult result = home.run({"deploy"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Error: this command is not available yet\n");
+}
+
+size_t collect_body(char* data, size_t size, size_t count, void* sink) {
+  static_cast<std::string*>(sink)->append(data, size * count);
+  return size * count;
+}
+
+TEST(TestTenant, ServesCannedRepliesAndRecordsRequests) {
+  TestTenant tenant;
+  tenant.reply("POST", "/token?x=1", {201, {{"Content-Type", "text/plain"}}, "canned", {}});
+
+  CURL* curl = curl_easy_init();
+  std::string body;
+  curl_slist* headers = curl_slist_append(nullptr, "X-First: 1");
+  headers = curl_slist_append(headers, "X-Second: 2");
+  const std::string url = tenant.url() + "/token?x=1";
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "a=b");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+
+  EXPECT_EQ(status, 201);
+  EXPECT_EQ(body, "canned");
+  const auto requests = tenant.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].target, "/token?x=1");
+  EXPECT_EQ(requests[0].body, "a=b");
+  EXPECT_EQ(requests[0].header("x-first"), "1");
+  const auto& sent = requests[0].headers;
+  const auto first = std::find_if(sent.begin(), sent.end(), [](auto& h) { return h.first == "X-First"; });
+  ASSERT_NE(first, sent.end());
+  ASSERT_NE(first + 1, sent.end());
+  EXPECT_EQ((first + 1)->first, "X-Second");
+}
+
+}  // namespace
+}  // namespace korvi::test

@@ -1,0 +1,187 @@
+#include "support/test_tenant.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <stdexcept>
+
+namespace korvi::test {
+namespace {
+
+constexpr int poll_interval_ms = 50;
+
+bool equals_ignoring_case(std::string_view left, std::string_view right) {
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// Reads more bytes into `buffer`; false when the peer closed or the tenant is stopping.
+bool read_more(int fd, std::string& buffer, const std::atomic<bool>& stopping) {
+  while (!stopping) {
+    pollfd descriptor{fd, POLLIN, 0};
+    const int ready = poll(&descriptor, 1, poll_interval_ms);
+    if (ready == 0) continue;
+    if (ready < 0) return false;
+    std::array<char, 65536> chunk{};
+    const ssize_t count = recv(fd, chunk.data(), chunk.size(), 0);
+    if (count <= 0) return false;
+    buffer.append(chunk.data(), static_cast<std::size_t>(count));
+    return true;
+  }
+  return false;
+}
+
+void send_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t count = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (count <= 0) return;
+    data.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+std::string trim_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// Parses the request line and headers of `head` (without the final blank line).
+RecordedRequest parse_head(std::string_view head) {
+  RecordedRequest request;
+  std::size_t line_end = head.find("\r\n");
+  const std::string_view request_line = head.substr(0, line_end);
+  const auto first_blank = request_line.find(' ');
+  const auto last_blank = request_line.rfind(' ');
+  request.method = std::string(request_line.substr(0, first_blank));
+  request.target =
+      std::string(request_line.substr(first_blank + 1, last_blank - first_blank - 1));
+  while (line_end != std::string_view::npos) {
+    const std::size_t start = line_end + 2;
+    line_end = head.find("\r\n", start);
+    const std::string_view line = head.substr(start, line_end - start);
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    request.headers.emplace_back(std::string(line.substr(0, colon)),
+                                 trim_blanks(line.substr(colon + 1)));
+  }
+  return request;
+}
+
+std::string reply_head(const CannedReply& reply) {
+  std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\n";
+  for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+  head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";
+  return head;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (equals_ignoring_case(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+TestTenant::TestTenant() {
+  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(listen_fd_, 64) != 0 ||
+      getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("the test tenant cannot listen on 127.0.0.1");
+  }
+  port_ = ntohs(address.sin_port);
+  acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+TestTenant::~TestTenant() {
+  stopping_ = true;
+  acceptor_.join();
+  close(listen_fd_);
+  for (auto& connection : connections_) connection.join();
+}
+
+std::string TestTenant::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void TestTenant::reply(const std::string& method, const std::string& target, CannedReply reply) {
+  const std::lock_guard lock(mutex_);
+  replies_[{method, target}].push_back(std::move(reply));
+}
+
+std::vector<RecordedRequest> TestTenant::requests() const {
+  const std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+void TestTenant::accept_loop() {
+  while (!stopping_) {
+    pollfd descriptor{listen_fd_, POLLIN, 0};
+    if (poll(&descriptor, 1, poll_interval_ms) <= 0) continue;
+    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    const std::lock_guard lock(mutex_);
+    connections_.emplace_back([this, fd] {
+      serve_connection(fd);
+      close(fd);
+    });
+  }
+}
+
+CannedReply TestTenant::next_reply(const RecordedRequest& request) {
+  const std::lock_guard lock(mutex_);
+  requests_.push_back(request);
+  const auto found = replies_.find({request.method, request.target});
+  if (found == replies_.end()) {
+    return CannedReply{404, {}, "no canned reply for " + request.method + " " + request.target, {}};
+  }
+  auto& queue = found->second;
+  CannedReply reply = queue.front();
+  if (queue.size() > 1) queue.erase(queue.begin());
+  return reply;
+}
+
+void TestTenant::serve_connection(int fd) {
+  std::string buffer;
+  while (true) {
+    std::size_t head_end;
+    while ((head_end = buffer.find("\r\n\r\n")) == std::string::npos) {
+      if (!read_more(fd, buffer, stopping_)) return;
+    }
+    RecordedRequest request = parse_head(std::string_view(buffer).substr(0, head_end));
+    buffer.erase(0, head_end + 4);
+    const std::size_t body_length =
+        std::stoul(request.header("Content-Length").value_or("0"));
+    if (equals_ignoring_case(request.header("Expect").value_or(""), "100-continue")) {
+      send_all(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+    }
+    while (buffer.size() < body_length) {
+      if (!read_more(fd, buffer, stopping_)) return;
+    }
+    request.body = buffer.substr(0, body_length);
+    buffer.erase(0, body_length);
+
+    const CannedReply reply = next_reply(request);
+    send_all(fd, reply_head(reply));
+    if (reply.break_after) {
+      send_all(fd, std::string_view(reply.body).substr(0, *reply.break_after));
+      return;
+    }
+    send_all(fd, reply.body);
+  }
+}
+
+}  // namespace korvi::test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace korvi::test {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// One reply of the test tenant.
+struct CannedReply {
+  int status = 200;
+  HeaderList headers;  // sent in this order; Content-Length is added
+  std::string body;
+  // When set, the reply announces the whole body but sends only this many bytes of it and then
+  // closes the connection.
+  std::optional<std::size_t> break_after;
+};
+
+// One request as it reached the test tenant.
+struct RecordedRequest {
+  std::string method;
+  std::string target;  // the raw request target of the request line
+  HeaderList headers;  // in the order they were sent
+  std::string body;
+
+  // The value of the first header with this name (ASCII case-insensitive).
+  [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
+};
+
+// A loopback HTTP/1.1 server on 127.0.0.1 with a port of its own, serving canned replies keyed by
+// method and raw target and recording every request. Unknown requests get 404 with a body that
+// names them. Stops and joins its threads when destroyed.
+class TestTenant {
+ public:
+  TestTenant();
+  ~TestTenant();
+  TestTenant(const TestTenant&) = delete;
+  TestTenant& operator=(const TestTenant&) = delete;
+
+  [[nodiscard]] std::uint16_t port() const { return port_; }
+  // "http://127.0.0.1:{port}"
+  [[nodiscard]] std::string url() const;
+
+  // Adds a reply for `method` and `target`. Several replies for one key are served in the order
+  // they were added; the last one is then served for every further request.
+  void reply(const std::string& method, const std::string& target, CannedReply reply);
+  [[nodiscard]] std::vector<RecordedRequest> requests() const;
+
+ private:
+  void accept_loop();
+  void serve_connection(int fd);
+  [[nodiscard]] CannedReply next_reply(const RecordedRequest& request);
+
+  int listen_fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stopping_{false};
+  mutable std::mutex mutex_;
+  std::map<std::pair<std::string, std::string>, std::vector<CannedReply>> replies_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<std::thread> connections_;
+  std::thread acceptor_;
+};
+
+}  // namespace korvi::test
