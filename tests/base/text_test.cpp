@@ -1,0 +1,49 @@
+#include "base/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korvi {
+namespace {
+
+TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"", true},
+      {"plain ascii", true},
+      {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80", true},
+      {"\xEF\xBB\xBF", true},
+      {"\xFF", false},
+      {"\xC3", false},
+      {"\xC0\xAF", false},
+      {"\xE0\x80\xAF", false},
+      {"\xED\xA0\x80", false},
+      {"\xF4\x90\x80\x80", false},
+      {"ok\x80", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(is_valid_utf8(text), valid) << text;
+}
+
+TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEnds) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"  a b  ", "a b"},
+      {"\t\r\n\v\f x \n", "x"},
+      {"\xC2\xA0name\xE3\x80\x80", "name"},
+      {"\xE2\x80\x8A\xE2\x80\xA8x\xE2\x80\xAF\xC2\x85", "x"},
+      {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx"},
+      {"   ", ""},
+      {"x\xFF ", "x\xFF"},
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(trim_white_space(text), trimmed) << text;
+}
+
+TEST(EqualsIgnoringAsciiCase, FoldsAsciiLettersOnly) {
+  EXPECT_TRUE(equals_ignoring_ascii_case("ArtifactId", "artifactid"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("Id", "Ids"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));
+}
+
+}  // namespace
+}  // namespace korvi
