@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvi {
+
+enum class XmlNodeKind : std::uint8_t { document, element, text, comment, processing_instruction };
+
+class XmlDocument;
+
+// One attribute of an element; the texts point into the document.
+struct XmlAttribute {
+  std::string_view namespace_uri;
+  std::string_view local_name;
+  std::string_view value;
+};
+
+class XmlNode;
+
+// Nodes of a document in a fixed order, stepping either to the next node in document order or to
+// the next sibling.
+class XmlNodeRange {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = XmlNode;
+    using difference_type = std::ptrdiff_t;
+
+    iterator() = default;
+    iterator(const XmlDocument* document, std::uint32_t index, bool by_sibling)
+        : document_(document), index_(index), by_sibling_(by_sibling) {}
+    [[nodiscard]] XmlNode operator*() const;
+    iterator& operator++();
+    iterator operator++(int);
+    [[nodiscard]] bool operator==(const iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const XmlDocument* document_ = nullptr;
+    std::uint32_t index_ = 0;
+    bool by_sibling_ = false;
+  };
+
+  XmlNodeRange(const XmlDocument* document, std::uint32_t first, std::uint32_t last,
+               bool by_sibling)
+      : document_(document), first_(first), last_(last), by_sibling_(by_sibling) {}
+  [[nodiscard]] iterator begin() const { return {document_, first_, by_sibling_}; }
+  [[nodiscard]] iterator end() const { return {document_, last_, by_sibling_}; }
+
+ private:
+  const XmlDocument* document_;
+  std::uint32_t first_;
+  std::uint32_t last_;
+  bool by_sibling_;
+};
+
+// A cheap handle to one node of a document; valid while the document lives.
+class XmlNode {
+ public:
+  XmlNode(const XmlDocument* document, std::uint32_t index) : document_(document), index_(index) {}
+
+  [[nodiscard]] XmlNodeKind kind() const;
+  [[nodiscard]] bool is_element() const { return kind() == XmlNodeKind::element; }
+  // The element's local name or the processing instruction's target; empty for other nodes.
+  [[nodiscard]] std::string_view local_name() const;
+  // The element's namespace URI; empty when it has none and for other nodes.
+  [[nodiscard]] std::string_view namespace_uri() const;
+  // The character data of a text or comment node, the data of a processing instruction; empty
+  // for elements and the document.
+  [[nodiscard]] std::string_view value() const;
+
+  [[nodiscard]] std::vector<XmlAttribute> attributes() const;
+  // The value of the attribute with this local name and namespace URI (empty: no namespace).
+  [[nodiscard]] std::optional<std::string_view> attribute(
+      std::string_view local_name, std::string_view namespace_uri = {}) const;
+
+  [[nodiscard]] std::optional<XmlNode> parent() const;
+  [[nodiscard]] std::optional<XmlNode> first_child() const;
+  [[nodiscard]] std::optional<XmlNode> next_sibling() const;
+  [[nodiscard]] XmlNodeRange children() const;
+  // Everything inside this node, in document order.
+  [[nodiscard]] XmlNodeRange descendants() const;
+  // The first child element with this local name, in any namespace.
+  [[nodiscard]] std::optional<XmlNode> first_child_element(std::string_view local_name) const;
+  // The value of the first child node when that node is text.
+  [[nodiscard]] std::optional<std::string_view> first_child_text() const;
+
+  [[nodiscard]] bool operator==(const XmlNode& other) const = default;
+
+ private:
+  const XmlDocument* document_;
+  std::uint32_t index_;
+};
+
+// A read-only XML document tree with nodes in document order. Namespaces are processed,
+// document type declarations refused, CDATA read as text and entities resolved.
+class XmlDocument {
+ public:
+  // Parses `text`; throws Error with the reader's message and position when it is not a
+  // well-formed namespace-aware document or holds a document type declaration.
+  [[nodiscard]] static XmlDocument parse(std::string_view text);
+
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+  XmlDocument(XmlDocument&&) noexcept = default;
+  XmlDocument& operator=(XmlDocument&&) noexcept = default;
+  ~XmlDocument() = default;
+
+  // The document node, parent of the root element and of comments and processing instructions
+  // outside it.
+  [[nodiscard]] XmlNode document_node() const { return {this, 0}; }
+  [[nodiscard]] std::optional<XmlNode> root_element() const;
+  [[nodiscard]] std::size_t node_count() const { return nodes_.size(); }
+
+ private:
+  friend class XmlNode;
+  friend class XmlNodeRange::iterator;
+  friend class XmlTreeBuilder;
+
+  struct Name {
+    std::string namespace_uri;
+    std::string local_name;
+  };
+  // A slice of the character arena.
+  struct Span {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+  };
+  struct Attribute {
+    std::uint32_t name = 0;
+    Span value;
+  };
+  struct Node {
+    std::uint32_t parent = 0;
+    // One past the last node inside this one: the nodes inside are [index + 1, subtree_end).
+    std::uint32_t subtree_end = 0;
+    // Element or processing instruction: index into names_.
+    std::uint32_t name = 0;
+    // Element: its attributes, a range of attributes_. Other nodes: their value, a span of the
+    // character arena.
+    Span slice;
+    XmlNodeKind kind = XmlNodeKind::document;
+  };
+
+  XmlDocument() = default;
+  [[nodiscard]] std::span<const Attribute> attributes_of(std::uint32_t index) const;
+  [[nodiscard]] std::string_view span_text(Span span) const {
+    return std::string_view(characters_).substr(span.offset, span.length);
+  }
+
+  std::vector<Node> nodes_;
+  std::vector<Attribute> attributes_;
+  std::vector<Name> names_;
+  std::string characters_;
+};
+
+// A form of the whole tree for tests: one line per node, indented by depth.
+[[nodiscard]] std::string to_debug_string(const XmlDocument& document);
+
+}  // namespace korvi
