@@ -134,8 +134,8 @@ void TestTenant::accept_loop() {
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     const std::lock_guard lock(mutex_);
-    connections_.emplace_back([this, fd] {
-      serve_connection(fd);
+    connections_.emplace_back([this, fd, connection = connections_.size()] {
+      serve_connection(fd, connection);
       close(fd);
     });
   }
@@ -154,7 +154,7 @@ CannedReply TestTenant::next_reply(const RecordedRequest& request) {
   return reply;
 }
 
-void TestTenant::serve_connection(int fd) {
+void TestTenant::serve_connection(int fd, std::size_t connection) {
   std::string buffer;
   while (true) {
     std::size_t head_end;
@@ -162,6 +162,7 @@ void TestTenant::serve_connection(int fd) {
       if (!read_more(fd, buffer, stopping_)) return;
     }
     RecordedRequest request = parse_head(std::string_view(buffer).substr(0, head_end));
+    request.connection = connection;
     buffer.erase(0, head_end + 4);
     const std::size_t body_length =
         std::stoul(request.header("Content-Length").value_or("0"));

@@ -31,6 +31,7 @@ struct RecordedRequest {
   std::string target;  // the raw request target of the request line
   HeaderList headers;  // in the order they were sent
   std::string body;
+  std::size_t connection = 0;  // which accepted connection carried it, counted from 0
 
   // The value of the first header with this name (ASCII case-insensitive).
   [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
@@ -57,7 +58,7 @@ class TestTenant {
 
  private:
   void accept_loop();
-  void serve_connection(int fd);
+  void serve_connection(int fd, std::size_t connection);
   [[nodiscard]] CannedReply next_reply(const RecordedRequest& request);
 
   int listen_fd_ = -1;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvi {
+
+// The value of the charset parameter of a Content-Type header value, without quotes.
+[[nodiscard]] std::optional<std::string> charset_of(std::string_view content_type);
+
+// `bytes` as UTF-8 text: a byte order mark decides the encoding first, then `charset`, and UTF-8
+// when neither names one that is known. Sequences that are not valid in the encoding become
+// U+FFFD; the mark is dropped.
+[[nodiscard]] std::string decode_text(std::string_view bytes,
+                                      const std::optional<std::string>& charset);
+
+}  // namespace korvi

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace korvi {
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// The fields as an application/x-www-form-urlencoded body, in the order given: a blank becomes
+// "+", every byte but ASCII letters, digits and "*-._" is written as %XX in uppercase hex.
+[[nodiscard]] std::string encode_form(const FormFields& fields);
+
+}  // namespace korvi

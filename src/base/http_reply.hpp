@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace korvi {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// A reply whose head arrived: status and headers, and the body or the failure that broke it off.
+class HttpReply {
+ public:
+  HttpReply(int status, HttpHeaders headers, std::string body,
+            std::optional<std::string> body_failure);
+
+  [[nodiscard]] int status() const { return status_; }
+  // True for a status from 200 to 299.
+  [[nodiscard]] bool is_success() const { return status_ >= 200 && status_ <= 299; }
+  // The value of the first header of that name (ASCII case-insensitive).
+  [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
+
+  // The body as sent. Throws Error with the transport's message when it broke off.
+  [[nodiscard]] const std::string& body_bytes() const;
+  // The body decoded by the charset of its Content-Type (UTF-8 when none), invalid sequences
+  // replaced by U+FFFD. Throws Error with the transport's message when it broke off.
+  [[nodiscard]] std::string body_text() const;
+
+ private:
+  int status_;
+  HttpHeaders headers_;
+  std::string body_;
+  std::optional<std::string> body_failure_;
+};
+
+}  // namespace korvi
