@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -53,6 +54,25 @@ bool has_header(const HttpHeaders& headers, std::string_view name) {
   return false;
 }
 
+bool is_token_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+// A name or value that could end the header line early is refused, so that no value can add
+// headers of its own; the value is not shown because it may be a secret.
+void check_header(const std::string& name, const std::string& value) {
+  if (name.empty() || !std::all_of(name.begin(), name.end(), is_token_character)) {
+    throw Error("invalid HTTP header name `" + name + "`");
+  }
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      throw Error("invalid value for HTTP header `" + name + "`");
+    }
+  }
+}
+
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 void append(HeaderList& list, const std::string& line) {
@@ -67,6 +87,7 @@ void append(HeaderList& list, const std::string& line) {
 HeaderList header_list(const HttpRequest& request) {
   HeaderList list(nullptr, curl_slist_free_all);
   for (const auto& [name, value] : request.headers) {
+    check_header(name, value);
     append(list, value.empty() ? name + ";" : name + ": " + value);
   }
   if (request.method == HttpMethod::post) {

@@ -115,6 +115,31 @@ TEST_F(HttpClientTest, RefusesAUrlThatIsNotAbsoluteAndSendsNothing) {
   EXPECT_TRUE(tenant.requests().empty());
 }
 
+TEST_F(HttpClientTest, RefusesAHeaderThatCouldEndItsLineAndSendsNothing) {
+  const std::vector<std::pair<HeaderList, std::string>> cases = {
+      {{{"APIKey", "key\nX-Injected: 1"}}, "invalid value for HTTP header `APIKey`"},
+      {{{"Authorization", "Bearer a\rb"}}, "invalid value for HTTP header `Authorization`"},
+      {{{"X-Del", "\x7F"}}, "invalid value for HTTP header `X-Del`"},
+      {{{"Bad Name", "v"}}, "invalid HTTP header name `Bad Name`"},
+      {{{"", "v"}}, "invalid HTTP header name ``"},
+  };
+  for (const auto& [headers, message] : cases) {
+    try {
+      (void)client.send({HttpMethod::get, tenant.url(), headers, {}});
+      ADD_FAILURE() << message;
+    } catch (const Error& error) {
+      EXPECT_EQ(error.message(), message);
+    }
+  }
+  EXPECT_TRUE(tenant.requests().empty());
+}
+
+TEST_F(HttpClientTest, SendsTabsAndBytesPastAscii) {
+  tenant.reply("GET", "/", {200, {}, "", {}});
+  (void)client.send({HttpMethod::get, tenant.url(), {{"X-Value", "a\tb \xC3\xA9"}}, {}});
+  EXPECT_EQ(tenant.requests().at(0).header("X-Value"), "a\tb \xC3\xA9");
+}
+
 TEST_F(HttpClientTest, ReportsAConnectionFailureWithCurlsText) {
   std::uint16_t closed_port = 0;
   {
