@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/error.hpp"
+#include "base/http_json.hpp"
 #include "support/test_tenant.hpp"
 
 namespace korvi {
@@ -182,6 +183,42 @@ TEST_F(HttpClientTest, DecodesTheBodyByItsCharset) {
   const HttpReply utf8 = client.send({HttpMethod::get, tenant.url() + "/utf8", {}, {}});
   EXPECT_EQ(utf8.body_text(), "caf\xEF\xBF\xBD");
   EXPECT_EQ(utf8.body_bytes(), "caf\xE9");
+}
+
+struct Sample {
+  std::string name;
+};
+
+}  // namespace
+
+template <>
+struct JsonRecord<Sample> {
+  static constexpr std::string_view name = "Sample";
+  static constexpr std::tuple fields{json_required("name", &Sample::name)};
+};
+
+namespace {
+
+TEST_F(HttpClientTest, ReadsTheBodyAsJson) {
+  tenant.reply("GET", "/good", {200, {}, R"({"name":"n"})", {}});
+  tenant.reply("GET", "/bad", {200, {}, R"({"other":1})", {}});
+  tenant.reply("GET", "/broken", {200, {}, R"({"name":"n"})", 3});
+  EXPECT_EQ(body_json<Sample>(client.send({HttpMethod::get, tenant.url() + "/good", {}, {}})).name,
+            "n");
+  const auto failure = [&](const std::string& path) {
+    try {
+      (void)body_json<Sample>(client.send({HttpMethod::get, tenant.url() + path, {}, {}}));
+    } catch (const Error& error) {
+      return std::pair(error.message(), error.causes());
+    }
+    return std::pair(std::string("no error"), std::vector<std::string>());
+  };
+  EXPECT_EQ(failure("/bad"),
+            std::pair(std::string("error decoding response body"),
+                      std::vector<std::string>{"missing field `name` at line 1 column 11"}));
+  EXPECT_EQ(failure("/broken"),
+            std::pair(std::string("transfer closed with 9 bytes remaining to read"),
+                      std::vector<std::string>()));
 }
 
 TEST_F(HttpClientTest, GoesThroughTheProxyOfTheEnvironment) {
