@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/xml.hpp"
+
+namespace korvi {
+
+// One message processing log; `guid` is never empty and every text present is non-empty.
+struct MessageLogEntry {
+  std::string guid;
+  std::optional<std::string> iflow_name;
+  std::optional<std::string> status;
+  std::optional<std::string> log_start;
+  std::optional<std::string> log_end;
+
+  [[nodiscard]] bool operator==(const MessageLogEntry&) const = default;
+};
+
+// The log of one message processing logs entry; absent without properties or without a
+// MessageGuid.
+[[nodiscard]] std::optional<MessageLogEntry> parse_message_log_entry(const XmlNode& entry);
+
+// The logs of every entry of a message processing logs reply, in document order.
+[[nodiscard]] std::vector<MessageLogEntry> collect_message_log_entries(const XmlDocument& document);
+
+}  // namespace korvi
