@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "base/xml_fuzz.hpp"
 
 namespace korvi {
 namespace {
@@ -130,6 +131,12 @@ TEST(XmlDocument, HasNoLimitOnTheNumberOfNodes) {
     EXPECT_EQ(entry.first_child_text(), std::to_string(index++));
   }
   EXPECT_EQ(index, kEntries);
+}
+
+TEST(FuzzXmlReader, TellsWhetherTheBytesParsed) {
+  EXPECT_TRUE(fuzz_xml_reader("<a b=\"c\"><!--d--><?e f?>g</a>"));
+  EXPECT_FALSE(fuzz_xml_reader("<a>"));
+  EXPECT_FALSE(fuzz_xml_reader(std::string_view("<a>\0</a>", 8)));
 }
 
 }  // namespace
