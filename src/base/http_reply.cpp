@@ -30,4 +30,8 @@ std::string HttpReply::body_text() const {
   return decode_text(body_bytes(), content_type ? charset_of(*content_type) : std::nullopt);
 }
 
+std::string HttpReply::body_text_or_empty() const {
+  return body_failure_ ? std::string() : body_text();
+}
+
 }  // namespace korvi

@@ -27,6 +27,8 @@ class HttpReply {
   // The body decoded by the charset of its Content-Type (UTF-8 when none), invalid sequences
   // replaced by U+FFFD. Throws Error with the transport's message when it broke off.
   [[nodiscard]] std::string body_text() const;
+  // As body_text, but the empty text when the body broke off.
+  [[nodiscard]] std::string body_text_or_empty() const;
 
  private:
   int status_;
