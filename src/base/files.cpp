@@ -64,7 +64,7 @@ void write_all(int fd, std::string_view content) {
 std::optional<std::string> read_text(const std::filesystem::path& path, bool missing_is_none) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
-    if (missing_is_none && errno == ENOENT) return std::nullopt;
+    if (missing_is_none && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
     throw system_error(errno);
   }
   std::string content = read_all(file.get());
@@ -96,6 +96,8 @@ void create_private_folder(const std::filesystem::path& folder) {
 }
 
 void write_private_file(const std::filesystem::path& path, std::string_view content) {
+  // A file the current user may not write stays as it is, as it would with writing in place.
+  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) throw system_error(errno);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));

@@ -11,7 +11,7 @@ namespace korvi {
 // when the file cannot be read, or "file is not valid UTF-8 text".
 [[nodiscard]] std::string read_text_file(const std::filesystem::path& path);
 
-// As read_text_file, but nothing when the file does not exist.
+// As read_text_file, but nothing when the file does not exist (nor a folder on its way).
 [[nodiscard]] std::optional<std::string> read_text_file_if_present(
     const std::filesystem::path& path);
 
@@ -21,7 +21,8 @@ void create_private_folder(const std::filesystem::path& folder);
 
 // Replaces the file at `path` with `content` without ever exposing it or losing the old file:
 // the content goes to a new file in the same folder, readable by the current user only, is
-// flushed to disk and then renamed over the old file. Throws Error with the system's message;
+// flushed to disk and then renamed over the old file. An old file that the current user may not
+// write is refused. Throws Error with the system's message;
 // the old file is then left as it was.
 void write_private_file(const std::filesystem::path& path, std::string_view content);
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/json_failure.hpp"
+
 namespace korvi {
 
 struct Account {
@@ -88,17 +90,6 @@ struct JsonRecord<Book> {
 
 namespace {
 
-template <typename T>
-std::string failure_of(std::string_view text) {
-  try {
-    static_cast<void>(parse_json<T>(text));
-  } catch (const Error& error) {
-    EXPECT_TRUE(error.causes().empty());
-    return error.message();
-  }
-  return "no error";
-}
-
 struct FailureCase {
   std::function<std::string(std::string_view)> parse;
   std::string text;
@@ -106,9 +97,9 @@ struct FailureCase {
 };
 
 TEST(ParseJson, ReportsEachFaultWithItsPosition) {
-  const auto account = failure_of<Account>;
-  const auto holder = failure_of<Holder>;
-  const auto wrapper = failure_of<Wrapper>;
+  const auto account = test::json_failure_of<Account>;
+  const auto holder = test::json_failure_of<Holder>;
+  const auto wrapper = test::json_failure_of<Wrapper>;
   const std::vector<FailureCase> cases = {
       {account, "", "EOF while parsing a value at line 1 column 0"},
       {account, "  \n ", "EOF while parsing a value at line 2 column 1"},
@@ -183,7 +174,8 @@ TEST(ParseJson, ReportsEachFaultWithItsPosition) {
        "invalid type: floating point `123456.789`, expected struct Holder at line 1 column 12"},
       {wrapper, "[]",
        "invalid length 0, expected struct Wrapper with 1 element at line 1 column 2"},
-      {failure_of<Node>, std::string(128, '['), "recursion limit exceeded at line 1 column 128"},
+      {test::json_failure_of<Node>, std::string(128, '['),
+       "recursion limit exceeded at line 1 column 128"},
   };
   for (const auto& [parse, text, message] : cases) EXPECT_EQ(parse(text), message) << text;
 }
