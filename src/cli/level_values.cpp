@@ -1,0 +1,182 @@
+#include "cli/level_values.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "base/exit_status.hpp"
+#include "base/text.hpp"
+#include "cli/unsigned_value.hpp"
+
+namespace korvi {
+namespace {
+
+// The value of a global argument: the one typed at the deepest level wins over the ones above
+// it, and any typed one over the environment fallback.
+struct GlobalValue {
+  ArgValue value;
+  bool typed = false;
+};
+
+using GlobalValues = std::map<std::string, GlobalValue, std::less<>>;
+
+std::string display_name(const ArgSpec& arg) {
+  switch (arg.form) {
+    case ArgForm::positional:
+      return arg.required ? "<" + arg.value_name + ">" : "[" + arg.value_name + "]";
+    case ArgForm::option:
+      return arg.name + " <" + arg.value_name + ">";
+    case ArgForm::flag:
+      break;
+  }
+  return arg.name;
+}
+
+ArgValue checked_value(const ParserCommand& command, const ArgSpec& arg, std::string text) {
+  switch (arg.type) {
+    case ValueType::text:
+      if (!is_valid_utf8(text)) {
+        throw UsageError{&command,
+                         fmt::format("invalid value for '{}': not valid UTF-8", display_name(arg))};
+      }
+      return text;
+    case ValueType::path:
+      if (text.empty()) {
+        throw UsageError{&command, fmt::format("invalid value '' for '{}': a path cannot be empty",
+                                               display_name(arg))};
+      }
+      return std::filesystem::path(std::move(text));
+    case ValueType::unsigned_integer: {
+      const auto parsed = parse_unsigned_value(text);
+      if (const auto* problem = std::get_if<UnsignedValueProblem>(&parsed)) {
+        throw UsageError{&command, fmt::format("invalid value '{}' for '{}': {}", text,
+                                               display_name(arg), describe(*problem))};
+      }
+      return std::get<std::uint64_t>(parsed);
+    }
+    case ValueType::flag:
+      break;
+  }
+  return true;
+}
+
+ArgValue checked_environment_value(const ParserCommand& command, const ArgSpec& arg,
+                                   const std::string& text) {
+  if (!is_valid_utf8(text)) {
+    throw UsageError{&command,
+                     fmt::format("invalid value for '{}' from the environment variable {}: not "
+                                 "valid UTF-8",
+                                 display_name(arg), arg.environment_variable)};
+  }
+  return text;
+}
+
+// The value of one argument at `command`: typed, else from its environment fallback, else none
+// (a flag is always false when absent).
+std::optional<std::pair<ArgValue, bool>> read_value(const ParserCommand& command,
+                                                    const ArgSpec& arg, const CLI::Option& option,
+                                                    const EnvironmentVariables& environment) {
+  if (arg.form == ArgForm::flag) return std::pair<ArgValue, bool>{option.count() > 0, true};
+  if (option.count() > 0) {
+    return std::pair<ArgValue, bool>{checked_value(command, arg, option.results().front()), true};
+  }
+  if (arg.environment_variable.empty()) return std::nullopt;
+  const auto variable = environment.find(arg.environment_variable);
+  if (variable == environment.end()) return std::nullopt;
+  return std::pair<ArgValue, bool>{checked_environment_value(command, arg, variable->second),
+                                   false};
+}
+
+void check_required_positionals(const ParserCommand& command) {
+  std::string missing;
+  for (const auto& [arg, option] : command.args) {
+    if (arg->required && option->count() == 0) missing += "\n  " + display_name(*arg);
+  }
+  if (!missing.empty()) {
+    throw UsageError{&command, "the following required arguments were not provided:" + missing};
+  }
+}
+
+const ParserCommand* chosen_subcommand(const ParserCommand& command) {
+  for (const ParserCommand& sub : command.subcommands) {
+    if (sub.app->parsed()) return &sub;
+  }
+  return nullptr;
+}
+
+std::string subcommand_names(const ParserCommand& command) {
+  std::string names;
+  for (const ParserCommand& sub : command.subcommands) names += sub.spec->name + ", ";
+  return names + "help";
+}
+
+// The help that `korvi <path> help <words>` asks for.
+[[noreturn]] void show_requested_help(const ParserCommand& command) {
+  const ParserCommand* target = &command;
+  for (const std::string& word : command.help_path->results()) {
+    const auto& subs = target->subcommands;
+    const auto found = std::find_if(subs.begin(), subs.end(), [&word](const ParserCommand& sub) {
+      return sub.spec->name == word;
+    });
+    if (found == subs.end()) {
+      throw UsageError{target, fmt::format("unrecognized subcommand '{}'", word)};
+    }
+    target = &*found;
+  }
+  throw EarlyExit{{exit_status::success, help_text(*target), ""}};
+}
+
+void check_without_subcommand(const ParserCommand& command, bool has_value) {
+  if (command.spec->help_when_bare && !has_value) {
+    throw EarlyExit{{exit_status::usage, "", help_text(command)}};
+  }
+  if (command.spec->subcommand_required) {
+    throw UsageError{&command, fmt::format("'{}' requires a subcommand but one was not provided\n"
+                                           "  [subcommands: {}]",
+                                           command.path, subcommand_names(command))};
+  }
+}
+
+ArgMatches read_level(const ParserCommand& command, const EnvironmentVariables& environment,
+                      GlobalValues& globals) {
+  ArgMatches matches;
+  bool has_value = false;
+  for (const auto& [arg, option] : command.args) {
+    auto value = read_value(command, *arg, *option, environment);
+    if (!value) continue;
+    has_value = has_value || arg->form != ArgForm::flag || option->count() > 0;
+    if (!arg->global) {
+      matches.values.emplace(arg->id, std::move(value->first));
+    } else if (value->second || !globals.contains(arg->id)) {
+      globals[arg->id] = GlobalValue{std::move(value->first), value->second};
+    }
+  }
+  check_required_positionals(command);
+  const ParserCommand* sub = chosen_subcommand(command);
+  if (sub == nullptr) {
+    check_without_subcommand(command, has_value);
+    return matches;
+  }
+  matches.subcommand_name = sub->spec->name;
+  matches.subcommand = std::make_unique<ArgMatches>(read_level(*sub, environment, globals));
+  return matches;
+}
+
+}  // namespace
+
+ArgMatches read_arg_matches(const ParserCommand& root, const EnvironmentVariables& environment) {
+  for (const ParserCommand* command = &root; command != nullptr;
+       command = chosen_subcommand(*command)) {
+    if (command->help_command != nullptr && command->help_command->parsed()) {
+      show_requested_help(*command);
+    }
+  }
+  GlobalValues globals;
+  ArgMatches matches = read_level(root, environment, globals);
+  for (auto& [id, global] : globals) matches.values.emplace(id, std::move(global.value));
+  return matches;
+}
+
+}  // namespace korvi

@@ -1,0 +1,83 @@
+#include "cli/parse_command_line.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/exit_status.hpp"
+#include "cli/level_values.hpp"
+#include "cli/option_words.hpp"
+#include "cli/parser_tree.hpp"
+
+namespace korvi {
+namespace {
+
+ParserExit usage_error(const ParserCommand& command, std::string_view message) {
+  return {exit_status::usage, "",
+          fmt::format("error: {}\n{}Run with --help for more information.\n", message,
+                      usage_text(command))};
+}
+
+// The deepest command that the parser had reached.
+const ParserCommand& deepest_command(const ParserCommand& root) {
+  const ParserCommand* command = &root;
+  for (;;) {
+    const auto& subs = command->subcommands;
+    const auto sub = std::find_if(subs.begin(), subs.end(), [](const ParserCommand& candidate) {
+      return candidate.app->parsed();
+    });
+    if (sub == subs.end()) return *command;
+    command = &*sub;
+  }
+}
+
+// The shallowest command on the parsed path whose -h or --help was given.
+const ParserCommand& command_asked_for_help(const ParserCommand& root) {
+  const ParserCommand* command = &root;
+  while (command->app->get_help_ptr()->count() == 0) {
+    const auto& subs = command->subcommands;
+    const auto sub = std::find_if(subs.begin(), subs.end(), [](const ParserCommand& candidate) {
+      return candidate.app->parsed();
+    });
+    if (sub == subs.end()) break;
+    command = &*sub;
+  }
+  return *command;
+}
+
+}  // namespace
+
+std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>& args,
+                                                 const EnvironmentVariables& environment) {
+  const std::unique_ptr<ParserTree> tree = build_parser_tree();
+  const LongNames names = long_names(tree->spec);
+  std::vector<std::string> words = split_empty_option_values(args, names);
+  std::reverse(words.begin(), words.end());
+  try {
+    tree->app->parse(words);
+  } catch (const CLI::CallForHelp&) {
+    return ParserExit{exit_status::success, help_text(command_asked_for_help(tree->root)), ""};
+  } catch (const CLI::ParseError& error) {
+    return usage_error(deepest_command(tree->root), error.what());
+  }
+  if (const auto word = find_flag_with_value(args, names)) {
+    return usage_error(deepest_command(tree->root),
+                       fmt::format("a flag takes no value: '{}'", *word));
+  }
+  try {
+    return cli_from_arg_matches(read_arg_matches(tree->root, environment));
+  } catch (const UsageError& error) {
+    return usage_error(*error.command, error.message);
+  } catch (const EarlyExit& exit) {
+    return exit.exit;
+  } catch (const CliParseError& error) {
+    return ParserExit{exit_status::usage, "", format_cli_parse_error(error)};
+  }
+}
+
+std::string format_cli_parse_error(const CliParseError& error) {
+  const std::unique_ptr<ParserTree> tree = build_parser_tree();
+  return usage_error(tree->root, error.message).err;
+}
+
+}  // namespace korvi
