@@ -1,0 +1,67 @@
+#include "auth/token.hpp"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "auth/token_cache.hpp"
+#include "base/error.hpp"
+#include "base/form_encoding.hpp"
+#include "base/http_client.hpp"
+#include "base/http_json.hpp"
+#include "base/http_status.hpp"
+#include "config/profile_store.hpp"
+
+namespace korvi {
+namespace {
+
+constexpr std::uint64_t renewal_margin_seconds = 30;
+constexpr std::uint64_t default_lifetime_seconds = 3600;
+
+std::uint64_t saturating_add(std::uint64_t left, std::uint64_t right) {
+  constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+  return right > max - left ? max : left + right;
+}
+
+HttpReply send_token_request(const OauthConfig& profile) {
+  const HttpRequest request{
+      HttpMethod::post,
+      profile.tokenurl,
+      {{"Content-Type", "application/x-www-form-urlencoded"}},
+      encode_form({{"grant_type", "client_credentials"},
+                   {"client_id", profile.clientid},
+                   {"client_secret", profile.clientsecret}}),
+  };
+  return with_context("failed to reach token endpoint", [&] {
+    HttpClient client;
+    return client.send(request);
+  });
+}
+
+TokenResponse request_token(const OauthConfig& profile) {
+  const HttpReply reply = send_token_request(profile);
+  if (!reply.is_success()) {
+    throw Error(fmt::format("token request failed with status {}: {}", status_text(reply.status()),
+                            reply.body_text_or_empty()));
+  }
+  return with_context("failed to deserialise token response",
+                      [&] { return body_json<TokenResponse>(reply); });
+}
+
+}  // namespace
+
+std::string get_access_token(const ConfigFile& store, const std::string& profile_name,
+                             const Clock& clock) {
+  const std::uint64_t now = clock.now_seconds();
+  if (const std::optional<CachedToken> cached = load_cached_token(profile_name);
+      cached && saturating_add(now, renewal_margin_seconds) < cached->expires_at) {
+    return cached->access_token;
+  }
+  TokenResponse response = request_token(get_profile(store, profile_name));
+  const std::uint64_t expires_at =
+      saturating_add(now, response.expires_in.value_or(default_lifetime_seconds));
+  save_cached_token(profile_name, CachedToken{response.access_token, expires_at});
+  return std::move(response.access_token);
+}
+
+}  // namespace korvi

@@ -1,0 +1,43 @@
+#include "runner/tenant_frame.hpp"
+
+#include <fmt/format.h>
+
+#include "base/error.hpp"
+#include "base/http_status.hpp"
+#include "config/profile_store.hpp"
+
+namespace korvi {
+
+std::string base_url_of(std::string_view url) {
+  const std::size_t last = url.find_last_not_of('/');
+  return std::string(url.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
+TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_name,
+                           std::string token) {
+  return {base_url_of(get_profile(store, profile_name).url), std::move(token)};
+}
+
+HttpReply tenant_get(HttpClient& client, const TenantTarget& target, std::string_view path,
+                     std::string_view accept, const std::string& context) {
+  const HttpRequest request{
+      HttpMethod::get,
+      target.base_url + std::string(path),
+      {{"Accept", std::string(accept)}, {"Authorization", "Bearer " + target.token}},
+      {},
+  };
+  return with_context(context, [&] { return client.send(request); });
+}
+
+void require_success(const HttpReply& reply, std::string_view message) {
+  if (reply.is_success()) return;
+  throw Error(fmt::format(fmt::runtime(message), status_text(reply.status())));
+}
+
+void require_success_with_body(const HttpReply& reply, std::string_view message) {
+  if (reply.is_success()) return;
+  throw Error(
+      fmt::format(fmt::runtime(message), status_text(reply.status()), reply.body_text_or_empty()));
+}
+
+}  // namespace korvi
