@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "auth/token_cache.hpp"
 #include "base/console.hpp"
 #include "base/error.hpp"
 #include "base/text.hpp"
@@ -41,6 +42,8 @@ void config_set(const std::string& profile, const std::filesystem::path& file) {
   ConfigFile config = config_or_new(read_existing_config(path), profile);
   config.profiles.insert_or_assign(profile, std::move(credentials));
   create_config_dir(path.parent_path());
+  // A token issued for the earlier credentials must never reach the profile's new URL.
+  remove_cached_token(profile);
   write_config_file(path, serialize_config_file(config));
   write_stdout(fmt::format("Profile '{}' saved to {}\n", profile, path.string()));
 }
