@@ -5,13 +5,44 @@
 #include "base/environment.hpp"
 #include "base/error.hpp"
 #include "cli/parse_command_line.hpp"
+#include "config/config_commands.hpp"
+#include "config/profile_store.hpp"
+#include "runner/config_set.hpp"
 
 namespace korvi {
+namespace {
+
+// The config commands read or write the store themselves; --profile plays no part in them.
+void run_config(const ConfigCommands& command) {
+  if (const auto* set = std::get_if<config_commands::Set>(&command)) {
+    config_set(set->profile, set->file);
+  } else if (std::holds_alternative<config_commands::List>(command)) {
+    config_list();
+  } else {
+    config_set_default(std::get<config_commands::SetDefault>(command).profile);
+  }
+}
+
+// Every other command works on a tenant: the store is loaded and the profile chosen first.
+void run_tenant_command(const Cli& cli) {
+  const ConfigFile config = load_config();
+  const std::string profile_name = resolve_profile_name(cli.profile, config);
+  static_cast<void>(profile_name);
+  throw Error("this command is not available yet");
+}
+
+}  // namespace
 
 std::optional<ParserExit> run(const std::vector<std::string>& args) {
   std::variant<Cli, ParserExit> parsed = parse_command_line(args, read_process_environment());
   if (auto* exit = std::get_if<ParserExit>(&parsed)) return std::move(*exit);
-  throw Error("this command is not available yet");
+  const Cli& cli = std::get<Cli>(parsed);
+  if (const auto* config = std::get_if<commands::Config>(&cli.command)) {
+    run_config(config->command);
+  } else {
+    run_tenant_command(cli);
+  }
+  return std::nullopt;
 }
 
 }  // namespace korvi

@@ -1,6 +1,7 @@
 #include <curl/curl.h>
-#include <algorithm>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "support/korvi_process.hpp"
 #include "support/test_tenant.hpp"
@@ -13,7 +14,10 @@ TEST(Process, AFailedCommandEndsWithTheReportOnStandardErrorAndStatusOne) {
   const ProcessResult result = home.run({"deploy"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Error: this command is not available yet\n");
+  EXPECT_EQ(result.err, "Error: config file not found at " +
+                            (home.config_dir() / "config.json").string() +
+                            ". Run 'korvi config set <profile> <file>' first.\n\nCaused by:\n"
+                            "    No such file or directory\n");
 }
 
 size_t collect_body(char* data, size_t size, size_t count, void* sink) {
@@ -50,7 +54,8 @@ TEST(TestTenant, ServesCannedRepliesAndRecordsRequests) {
   EXPECT_EQ(requests[0].body, "a=b");
   EXPECT_EQ(requests[0].header("x-first"), "1");
   const auto& sent = requests[0].headers;
-  const auto first = std::find_if(sent.begin(), sent.end(), [](auto& h) { return h.first == "X-First"; });
+  const auto first =
+      std::find_if(sent.begin(), sent.end(), [](auto& h) { return h.first == "X-First"; });
   ASSERT_NE(first, sent.end());
   ASSERT_NE(first + 1, sent.end());
   EXPECT_EQ((first + 1)->first, "X-Second");

@@ -1,0 +1,60 @@
+#pragma once
+
+// Shared pieces of the end-to-end tests of the profile store.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/korvi_process.hpp"
+
+namespace korvi::test {
+
+// A store as korvi writes it, holding the single profile `dev`, which is the default.
+inline const std::string dev_store =
+    "{\n"
+    "  \"default_profile\": \"dev\",\n"
+    "  \"profiles\": {\n"
+    "    \"dev\": {\n"
+    "      \"createdate\": \"2024-05-01\",\n"
+    "      \"clientid\": \"dev-client\",\n"
+    "      \"clientsecret\": \"dev-secret\",\n"
+    "      \"tokenurl\": \"http://127.0.0.1:9/oauth/token\",\n"
+    "      \"url\": \"http://127.0.0.1:9/api\"\n"
+    "    }\n"
+    "  }\n"
+    "}";
+
+inline std::filesystem::path store_path(const KorviHome& home) {
+  return home.config_dir() / "config.json";
+}
+
+inline std::filesystem::path store_file(const KorviHome& home) {
+  return std::filesystem::relative(store_path(home), home.root());
+}
+
+inline unsigned mode_of(const std::filesystem::path& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 0777;
+}
+
+// A folder to serve as XDG_CONFIG_HOME whose store path is just short enough for the system to
+// accept, so that creating any longer name beside the store fails, also for root, which no file
+// mode stops: a write that cannot even begin.
+inline std::filesystem::path config_home_at_path_limit(const KorviHome& home) {
+  constexpr std::size_t longest_store_path = 4090;  // the system refuses paths of 4096 bytes
+  const std::size_t store_suffix = std::string("/korvi/config.json").size();
+  std::string folder = (home.root() / "deep").string();
+  std::size_t missing = longest_store_path - store_suffix - folder.size();
+  while (missing > 0) {
+    const std::size_t segment = missing > 201 ? 150 : missing - 1;
+    folder += "/" + std::string(segment, 'd');
+    missing -= segment + 1;
+  }
+  std::filesystem::create_directories(std::filesystem::path(folder) / "korvi");
+  return folder;
+}
+
+}  // namespace korvi::test
