@@ -232,7 +232,7 @@ TEST(ConfigSet, AWriteThatFailsLeavesTheOldStoreIntact) {
   std::ofstream(store, std::ios::binary) << dev_store;
   home.write_file("creds.json", flat_credentials);
   const ProcessResult result =
-      home.run({"config", "set", "qa", "creds.json"}, {{"XDG_CONFIG_HOME", config_home.string()}});
+      home.run({"config", "set", "", "creds.json"}, {{"XDG_CONFIG_HOME", config_home.string()}});
   EXPECT_EQ(result.err, "Error: failed to write config file: " + store.string() +
                             "\n\nCaused by:\n    File name too long\n");
   EXPECT_EQ(result.status, 1);

@@ -40,11 +40,12 @@ inline unsigned mode_of(const std::filesystem::path& path) {
   return status.st_mode & 0777;
 }
 
-// A folder to serve as XDG_CONFIG_HOME whose store path is just short enough for the system to
-// accept, so that creating any longer name beside the store fails, also for root, which no file
-// mode stops: a write that cannot even begin.
+// A folder to serve as XDG_CONFIG_HOME whose paths in `korvi` are at the system's limit of 4095
+// bytes: names of up to 17 bytes can be made there (the store, the token cache of the empty
+// profile name), longer ones (the new file that replaces the store) cannot. A write that fails
+// this way fails for root too, which no file mode stops.
 inline std::filesystem::path config_home_at_path_limit(const KorviHome& home) {
-  constexpr std::size_t longest_store_path = 4090;  // the system refuses paths of 4096 bytes
+  constexpr std::size_t longest_store_path = 4089;
   const std::size_t store_suffix = std::string("/korvi/config.json").size();
   std::string folder = (home.root() / "deep").string();
   std::size_t missing = longest_store_path - store_suffix - folder.size();
