@@ -1,0 +1,391 @@
+#include "cli/parse_command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korvi {
+namespace {
+
+struct ValueCase {
+  std::vector<std::string> args;
+  EnvironmentVariables environment;
+  Cli expected;
+};
+
+Cli cli(Commands command, std::optional<std::string> profile = std::nullopt) {
+  return Cli{std::move(profile), std::move(command)};
+}
+
+commands::Logs logs_with(auto&& set) {
+  commands::Logs logs;
+  set(logs);
+  return logs;
+}
+
+const EnvironmentVariables profile_dev = {{"KORVI_PROFILE", "dev"}};
+
+TEST(ParseCommandLine, GivesTheCommandValues) {
+  const std::vector<ValueCase> cases = {
+      {{"list", "packages"}, {}, cli(commands::List{list_commands::Packages{}})},
+      {{"list", "packages", "--profile", "dev"},
+       {},
+       cli(commands::List{list_commands::Packages{}}, "dev")},
+      {{"--profile", "dev", "list", "packages"},
+       {},
+       cli(commands::List{list_commands::Packages{}}, "dev")},
+      {{"list", "packages"}, profile_dev, cli(commands::List{list_commands::Packages{}}, "dev")},
+      {{"list", "packages", "--profile", "qa"},
+       profile_dev,
+       cli(commands::List{list_commands::Packages{}}, "qa")},
+      {{"--profile", "a", "list", "--profile", "b", "packages"},
+       {},
+       cli(commands::List{list_commands::Packages{}}, "b")},
+      {{"--profile=", "list", "packages"}, {}, cli(commands::List{list_commands::Packages{}}, "")},
+      {{"logs", "--profile", "dev"}, {}, cli(commands::Logs{}, "dev")},
+      {{"--profile", "dev", "logs"}, {}, cli(commands::Logs{}, "dev")},
+      {{"config", "set", "dev", "creds.json"},
+       {},
+       cli(commands::Config{config_commands::Set{"dev", "creds.json"}})},
+      {{"--profile", "x", "config", "set", "dev", "creds.json"},
+       {},
+       cli(commands::Config{config_commands::Set{"dev", "creds.json"}}, "x")},
+      {{"config", "set", "", "creds.json"},
+       {},
+       cli(commands::Config{config_commands::Set{"", "creds.json"}})},
+      {{"config", "list"}, {}, cli(commands::Config{config_commands::List{}})},
+      {{"config", "set-default", "qa"},
+       {},
+       cli(commands::Config{config_commands::SetDefault{"qa"}})},
+      {{"list", "iflows"}, {}, cli(commands::List{list_commands::Iflows{}})},
+      {{"list", "iflows", "--all"},
+       {},
+       cli(commands::List{list_commands::Iflows{std::nullopt, true}})},
+      {{"list", "iflows", ""}, {}, cli(commands::List{list_commands::Iflows{"", false}})},
+      {{"list", "iflows", "Pkg", "--all"},
+       {},
+       cli(commands::List{list_commands::Iflows{"Pkg", true}})},
+      {{"list", "service-endpoints"}, {}, cli(commands::List{list_commands::ServiceEndpoints{}})},
+      {{"list", "configurations"}, {}, cli(commands::List{list_commands::Configurations{}})},
+      {{"list", "configurations", "--csv", "Flow"},
+       {},
+       cli(commands::List{list_commands::Configurations{"Flow", true}})},
+      {{"get", "iflow", "MyFlow", "1.0.3"},
+       {},
+       cli(commands::Get{get_commands::Iflow{"MyFlow", "1.0.3", false, false}})},
+      {{"get", "iflow", "MyFlow", "1.0.3", "--resources"},
+       {},
+       cli(commands::Get{get_commands::Iflow{"MyFlow", "1.0.3", false, true}})},
+      {{"get", "iflow", "MyFlow", "1.0.3", "--configurations", "--resources"},
+       {},
+       cli(commands::Get{get_commands::Iflow{"MyFlow", "1.0.3", true, true}})},
+      {{"get", "iflow", "--resources", "MyFlow", "1.0.3", "--configurations"},
+       {},
+       cli(commands::Get{get_commands::Iflow{"MyFlow", "1.0.3", true, true}})},
+      {{"get", "iflow", "", ""}, {}, cli(commands::Get{get_commands::Iflow{"", "", false, false}})},
+      {{"deploy"}, {}, cli(commands::Deploy{})},
+      {{"deploy", "flows.csv"}, {}, cli(commands::Deploy{std::nullopt, "flows.csv"})},
+      {{"deploy", "list"}, {}, cli(commands::Deploy{std::nullopt, "list"})},
+      {{"deploy", "bulk", "flows.csv"},
+       {},
+       cli(commands::Deploy{deploy_commands::Bulk{"flows.csv"}, std::nullopt})},
+      {{"deploy", "iflow", "MyFlow", "1.0.3"},
+       {},
+       cli(commands::Deploy{deploy_commands::Iflow{"MyFlow", "1.0.3"}, std::nullopt})},
+      {{"deploy", "other.csv", "bulk", "flows.csv"},
+       {},
+       cli(commands::Deploy{deploy_commands::Bulk{"flows.csv"}, "other.csv"})},
+      {{"deploy", "iflow", "MyFlow", "1.0.3", "--profile", "dev"},
+       {},
+       cli(commands::Deploy{deploy_commands::Iflow{"MyFlow", "1.0.3"}, std::nullopt}, "dev")},
+      {{"--profile", "dev", "deploy", "iflow", "MyFlow", "1.0.3"},
+       {},
+       cli(commands::Deploy{deploy_commands::Iflow{"MyFlow", "1.0.3"}, std::nullopt}, "dev")},
+      {{"logs"}, {}, cli(commands::Logs{})},
+      {{"logs"}, {{"KORVI_API_KEY", "k1"}}, cli(logs_with([](auto& l) { l.api_key = "k1"; }))},
+      {{"logs", "--api-key", "k2"}, {{"KORVI_API_KEY", "k1"}}, cli(logs_with([](auto& l) {
+         l.api_key = "k2";
+       }))},
+      {{"logs", "--tail", "0"}, {}, cli(logs_with([](auto& l) { l.tail = 0; }))},
+      {{"logs", "--tail=0"}, {}, cli(logs_with([](auto& l) { l.tail = 0; }))},
+      {{"logs", "--tail", "+5"}, {}, cli(logs_with([](auto& l) { l.tail = 5; }))},
+      {{"logs", "--tail", "010"}, {}, cli(logs_with([](auto& l) { l.tail = 10; }))},
+      {{"logs", "--tail", "18446744073709551615"}, {}, cli(logs_with([](auto& l) {
+         l.tail = 18446744073709551615u;
+       }))},
+      {{"logs", "MyFlow", "--tail", "20", "-f"}, {}, cli(logs_with([](auto& l) {
+         l.iflow_id = "MyFlow";
+         l.tail = 20;
+         l.follow = true;
+       }))},
+      {{"logs", "-f", "--tail", "20", "MyFlow"}, {}, cli(logs_with([](auto& l) {
+         l.iflow_id = "MyFlow";
+         l.tail = 20;
+         l.follow = true;
+       }))},
+      {{"logs", "--since", "1h", "--since-time", "2024-01-01T00:00:00"},
+       {},
+       cli(logs_with([](auto& l) {
+         l.since = "1h";
+         l.since_time = "2024-01-01T00:00:00";
+       }))},
+      {{"logs", "--since", "banana"}, {}, cli(logs_with([](auto& l) { l.since = "banana"; }))},
+      {{"logs", "--since="}, {}, cli(logs_with([](auto& l) { l.since = ""; }))},
+      {{"logs", "--", "--csv=x"}, {}, cli(logs_with([](auto& l) { l.iflow_id = "--csv=x"; }))},
+  };
+  for (const ValueCase& c : cases) {
+    const auto parsed = parse_command_line(c.args, c.environment);
+    const Cli* value = std::get_if<Cli>(&parsed);
+    ASSERT_NE(value, nullptr) << testing::PrintToString(c.args) << "\n"
+                              << std::get<ParserExit>(parsed).err;
+    EXPECT_TRUE(*value == c.expected) << testing::PrintToString(c.args);
+  }
+}
+
+struct ExitCase {
+  std::vector<std::string> args;
+  EnvironmentVariables environment;
+  int status;
+  bool on_stdout;
+  std::string first_line;
+};
+
+const std::string not_utf8 =
+    "d\xff"
+    "ev";
+
+TEST(ParseCommandLine, EndsTheRunOnHelpAndUsageErrors) {
+  const std::vector<ExitCase> cases = {
+      {{}, {}, 2, false, "KORVI CLI for OAuth config and package listing"},
+      {{"config"}, {}, 2, false, "Manage OAuth profiles"},
+      {{"list"}, {}, 2, false, "List packages using the saved OAuth configuration"},
+      {{"get"}, {}, 2, false, "Get details of a single integration flow"},
+      {{"--profile", "dev", "config"}, {}, 2, false, "Manage OAuth profiles"},
+      {{}, profile_dev, 2, false, "error: 'korvi' requires a subcommand but one was not provided"},
+      {{"config"},
+       profile_dev,
+       2,
+       false,
+       "error: 'korvi config' requires a subcommand but one was not provided"},
+      {{"--profile", "dev"},
+       {},
+       2,
+       false,
+       "error: 'korvi' requires a subcommand but one was not provided"},
+      {{"-h"}, {}, 0, true, "KORVI CLI for OAuth config and package listing"},
+      {{"--help"}, {}, 0, true, "KORVI CLI for OAuth config and package listing"},
+      {{"help"}, {}, 0, true, "KORVI CLI for OAuth config and package listing"},
+      {{"help", "list", "iflows"},
+       {},
+       0,
+       true,
+       "List integration flows. Provide a package_id or use --all"},
+      {{"list", "help", "iflows"},
+       {},
+       0,
+       true,
+       "List integration flows. Provide a package_id or use --all"},
+      {{"list", "--help", "iflows"},
+       {},
+       0,
+       true,
+       "List packages using the saved OAuth configuration"},
+      {{"deploy", "help", "bulk"},
+       {},
+       0,
+       true,
+       "Deploy multiple integration flows from a CSV file"},
+      {{"list", "packages", "--help"},
+       {{"KORVI_PROFILE", not_utf8}},
+       0,
+       true,
+       "List integration packages"},
+      {{"help", "logs"},
+       {{"KORVI_PROFILE", not_utf8}},
+       0,
+       true,
+       "Show message processing logs for integration flows"},
+      {{"help", "bogus"}, {}, 2, false, "error: unrecognized subcommand 'bogus'"},
+      {{"--version"}, {}, 2, false, "error: The following argument was not expected: --version"},
+      {{"-V"}, {}, 2, false, "error: The following argument was not expected: -V"},
+      {{"bogus"}, {}, 2, false, "error: The following argument was not expected: bogus"},
+      {{"config", "set", "dev"},
+       {},
+       2,
+       false,
+       "error: the following required arguments were not provided:"},
+      {{"config", "set", "dev", ""},
+       {},
+       2,
+       false,
+       "error: invalid value '' for '<FILE>': a path cannot be empty"},
+      {{"config", "set-default"},
+       {},
+       2,
+       false,
+       "error: the following required arguments were not provided:"},
+      {{"config", "list", "extra"},
+       {},
+       2,
+       false,
+       "error: The following argument was not expected: extra"},
+      {{"list", "iflows", "--all", "--all"},
+       {},
+       2,
+       false,
+       "error: --all: At Most 1 required but received 2"},
+      {{"list", "configurations", "--csv=yes"},
+       {},
+       2,
+       false,
+       "error: csv was given a disallowed flag override"},
+      {{"list", "configurations", "--csv=true"},
+       {},
+       2,
+       false,
+       "error: a flag takes no value: '--csv=true'"},
+      {{"list", "configurations", "--csv="},
+       {},
+       2,
+       false,
+       "error: a flag takes no value: '--csv='"},
+      {{"get", "iflow", "MyFlow", "1.0.3", "--configurations=true"},
+       {},
+       2,
+       false,
+       "error: a flag takes no value: '--configurations=true'"},
+      {{"get", "iflow", "MyFlow", "1.0.3", "extra"},
+       {},
+       2,
+       false,
+       "error: The following argument was not expected: extra"},
+      {{"get", "iflow", "MyFlow", "1.0.3", "--resources", "--resources"},
+       {},
+       2,
+       false,
+       "error: --resources: At Most 1 required but received 2"},
+      {{"deploy", ""},
+       {},
+       2,
+       false,
+       "error: invalid value '' for '[FILE]': a path cannot be empty"},
+      {{"deploy", "bulk", ""},
+       {},
+       2,
+       false,
+       "error: invalid value '' for '<FILE>': a path cannot be empty"},
+      {{"logs", "a", "b"}, {}, 2, false, "error: The following argument was not expected: b"},
+      {{"logs", "--follow"},
+       {},
+       2,
+       false,
+       "error: The following argument was not expected: --follow"},
+      {{"logs", "-f", "-f"}, {}, 2, false, "error: -f: At Most 1 required but received 2"},
+      {{"logs", "--tail"}, {}, 2, false, "error: --tail: 1 required <TAIL> missing"},
+      {{"logs", "--tail=-5"},
+       {},
+       2,
+       false,
+       "error: invalid value '-5' for '--tail <TAIL>': the value holds an invalid digit"},
+      {{"logs", "--tail", "5x"},
+       {},
+       2,
+       false,
+       "error: invalid value '5x' for '--tail <TAIL>': the value holds an invalid digit"},
+      {{"logs", "--tail", "0x10"},
+       {},
+       2,
+       false,
+       "error: invalid value '0x10' for '--tail <TAIL>': the value holds an invalid digit"},
+      {{"logs", "--tail="},
+       {},
+       2,
+       false,
+       "error: invalid value '' for '--tail <TAIL>': the value is empty"},
+      {{"logs", "--tail", "18446744073709551616"},
+       {},
+       2,
+       false,
+       "error: invalid value '18446744073709551616' for '--tail <TAIL>': the value is too large "
+       "(at most 18446744073709551615)"},
+      {{"logs", "--since", not_utf8},
+       {},
+       2,
+       false,
+       "error: invalid value for '--since <SINCE>': not valid UTF-8"},
+      {{"config", "set", not_utf8, "creds.json"},
+       {},
+       2,
+       false,
+       "error: invalid value for '<PROFILE>': not valid UTF-8"},
+      {{"logs"},
+       {{"KORVI_API_KEY", not_utf8}},
+       2,
+       false,
+       "error: invalid value for '--api-key <API_KEY>' from the environment variable "
+       "KORVI_API_KEY: not valid UTF-8"},
+      {{"--profile", "dev", "list", "packages"},
+       {{"KORVI_PROFILE", not_utf8}},
+       2,
+       false,
+       "error: invalid value for '--profile <PROFILE>' from the environment variable "
+       "KORVI_PROFILE: not valid UTF-8"},
+  };
+  for (const ExitCase& c : cases) {
+    const auto parsed = parse_command_line(c.args, c.environment);
+    const ParserExit* exit = std::get_if<ParserExit>(&parsed);
+    ASSERT_NE(exit, nullptr) << testing::PrintToString(c.args);
+    EXPECT_EQ(exit->status, c.status) << testing::PrintToString(c.args);
+    const std::string& shown = c.on_stdout ? exit->out : exit->err;
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), c.first_line) << testing::PrintToString(c.args);
+    EXPECT_EQ(c.on_stdout ? exit->err : exit->out, "") << testing::PrintToString(c.args);
+  }
+}
+
+TEST(ParseCommandLine, AUsageErrorShowsTheMessageTheUsageLineAndThePointerToHelp) {
+  const auto parsed = parse_command_line({"get", "iflow"}, {});
+  EXPECT_EQ(std::get<ParserExit>(parsed).err,
+            "error: the following required arguments were not provided:\n"
+            "  <ID>\n"
+            "  <VERSION>\n"
+            "Usage: korvi get iflow [OPTIONS] <ID> <VERSION>\n"
+            "Run with --help for more information.\n");
+  const auto one_missing = parse_command_line({"deploy", "iflow", "MyFlow"}, {});
+  EXPECT_EQ(std::get<ParserExit>(one_missing).err,
+            "error: the following required arguments were not provided:\n"
+            "  <VERSION>\n"
+            "Usage: korvi deploy iflow [OPTIONS] <ID> <VERSION>\n"
+            "Run with --help for more information.\n");
+}
+
+TEST(ParseCommandLine, AMissingSubcommandListsTheAvailableOnes) {
+  const auto parsed = parse_command_line({"list"}, profile_dev);
+  EXPECT_EQ(std::get<ParserExit>(parsed).err,
+            "error: 'korvi list' requires a subcommand but one was not provided\n"
+            "  [subcommands: packages, iflows, service-endpoints, configurations, help]\n"
+            "Usage: korvi list [OPTIONS] <COMMAND>\n"
+            "Run with --help for more information.\n");
+}
+
+TEST(ParseCommandLine, AnInvalidProfileVariableIsRefusedAtEveryLevelThatTakesIt) {
+  const EnvironmentVariables environment = {{"KORVI_PROFILE", not_utf8}};
+  const std::vector<std::vector<std::string>> refused = {
+      {"list", "packages"},
+      {"--profile", "dev", "list", "packages"},
+      {"--profile", "dev", "list", "--profile", "dev", "packages"},
+      {"--profile", "dev", "config", "set", "dev", "creds.json"},
+  };
+  for (const auto& args : refused) {
+    const auto parsed = parse_command_line(args, environment);
+    ASSERT_TRUE(std::holds_alternative<ParserExit>(parsed)) << testing::PrintToString(args);
+    EXPECT_EQ(std::get<ParserExit>(parsed).status, 2) << testing::PrintToString(args);
+  }
+  const auto typed_everywhere = parse_command_line(
+      {"--profile", "a", "list", "--profile", "b", "packages", "--profile", "c"}, environment);
+  ASSERT_TRUE(std::holds_alternative<Cli>(typed_everywhere));
+  EXPECT_EQ(std::get<Cli>(typed_everywhere).profile, "c");
+}
+
+}  // namespace
+}  // namespace korvi
