@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/korvi_process.hpp"
@@ -32,6 +33,18 @@ inline std::filesystem::path store_path(const KorviHome& home) {
 
 inline std::filesystem::path store_file(const KorviHome& home) {
   return std::filesystem::relative(store_path(home), home.root());
+}
+
+// The report of a store that cannot be read (with the system's error), or of one that is not a
+// store with profiles (no cause).
+inline std::string store_refusal(const KorviHome& home, const std::optional<std::string>& cause) {
+  const std::string path = store_path(home).string();
+  if (!cause) {
+    return "Error: invalid config format. Remove " + path +
+           " and run 'korvi config set <profile> <file>'.\n";
+  }
+  return "Error: config file not found at " + path +
+         ". Run 'korvi config set <profile> <file>' first.\n\nCaused by:\n    " + *cause + "\n";
 }
 
 inline unsigned mode_of(const std::filesystem::path& path) {
