@@ -99,13 +99,6 @@ void check_required_positionals(const ParserCommand& command) {
   }
 }
 
-const ParserCommand* chosen_subcommand(const ParserCommand& command) {
-  for (const ParserCommand& sub : command.subcommands) {
-    if (sub.app->parsed()) return &sub;
-  }
-  return nullptr;
-}
-
 std::string subcommand_names(const ParserCommand& command) {
   std::string names;
   for (const ParserCommand& sub : command.subcommands) names += sub.spec->name + ", ";
@@ -115,17 +108,22 @@ std::string subcommand_names(const ParserCommand& command) {
 // The help that `korvi <path> help <words>` asks for.
 [[noreturn]] void show_requested_help(const ParserCommand& command) {
   const ParserCommand* target = &command;
+  bool of_help_command = false;
   for (const std::string& word : command.help_path->results()) {
     const auto& subs = target->subcommands;
     const auto found = std::find_if(subs.begin(), subs.end(), [&word](const ParserCommand& sub) {
       return sub.spec->name == word;
     });
-    if (found == subs.end()) {
+    if (found != subs.end() && !of_help_command) {
+      target = &*found;
+    } else if (word == "help" && target->help_command != nullptr && !of_help_command) {
+      of_help_command = true;
+    } else {
       throw UsageError{target, fmt::format("unrecognized subcommand '{}'", word)};
     }
-    target = &*found;
   }
-  throw EarlyExit{{exit_status::success, help_text(*target), ""}};
+  const std::string help = of_help_command ? help_command_text(*target) : help_text(*target);
+  throw EarlyExit{{exit_status::success, help, ""}};
 }
 
 void check_without_subcommand(const ParserCommand& command, bool has_value) {

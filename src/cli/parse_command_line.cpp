@@ -21,28 +21,22 @@ ParserExit usage_error(const ParserCommand& command, std::string_view message) {
 // The deepest command that the parser had reached.
 const ParserCommand& deepest_command(const ParserCommand& root) {
   const ParserCommand* command = &root;
-  for (;;) {
-    const auto& subs = command->subcommands;
-    const auto sub = std::find_if(subs.begin(), subs.end(), [](const ParserCommand& candidate) {
-      return candidate.app->parsed();
-    });
-    if (sub == subs.end()) return *command;
-    command = &*sub;
-  }
+  while (const ParserCommand* sub = chosen_subcommand(*command)) command = sub;
+  return *command;
 }
 
-// The shallowest command on the parsed path whose -h or --help was given.
-const ParserCommand& command_asked_for_help(const ParserCommand& root) {
+// The help of the shallowest command on the parsed path whose -h or --help was given.
+std::string help_asked_for(const ParserCommand& root) {
   const ParserCommand* command = &root;
   while (command->app->get_help_ptr()->count() == 0) {
-    const auto& subs = command->subcommands;
-    const auto sub = std::find_if(subs.begin(), subs.end(), [](const ParserCommand& candidate) {
-      return candidate.app->parsed();
-    });
-    if (sub == subs.end()) break;
-    command = &*sub;
+    if (command->help_command != nullptr && command->help_command->parsed()) {
+      return help_command_text(*command);
+    }
+    const ParserCommand* sub = chosen_subcommand(*command);
+    if (sub == nullptr) break;
+    command = sub;
   }
-  return *command;
+  return help_text(*command);
 }
 
 }  // namespace
@@ -56,7 +50,7 @@ std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>&
   try {
     tree->app->parse(words);
   } catch (const CLI::CallForHelp&) {
-    return ParserExit{exit_status::success, help_text(command_asked_for_help(tree->root)), ""};
+    return ParserExit{exit_status::success, help_asked_for(tree->root), ""};
   } catch (const CLI::ParseError& error) {
     return usage_error(deepest_command(tree->root), error.what());
   }

@@ -82,10 +82,12 @@ std::unique_ptr<ParserTree> build_parser_tree() {
   return tree;
 }
 
-std::string help_text(const ParserCommand& command) {
-  std::string text = command.app->get_formatter()->make_help(command.app, command.path,
-                                                             CLI::AppFormatMode::Normal);
-  // Without the blanks that pad lines to the help column and with one final line break.
+namespace {
+
+// The generated help of `app`, without the blanks that pad lines to the help column and with one
+// final line break.
+std::string tidy_help(const CLI::App& app, const std::string& path) {
+  const std::string text = app.get_formatter()->make_help(&app, path, CLI::AppFormatMode::Normal);
   std::string tidy;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -98,6 +100,23 @@ std::string help_text(const ParserCommand& command) {
   }
   while (tidy.ends_with("\n\n")) tidy.pop_back();
   return tidy;
+}
+
+}  // namespace
+
+std::string help_text(const ParserCommand& command) {
+  return tidy_help(*command.app, command.path);
+}
+
+std::string help_command_text(const ParserCommand& command) {
+  return tidy_help(*command.help_command, command.path + " help");
+}
+
+const ParserCommand* chosen_subcommand(const ParserCommand& command) {
+  for (const ParserCommand& sub : command.subcommands) {
+    if (sub.app->parsed()) return &sub;
+  }
+  return nullptr;
 }
 
 std::string usage_text(const ParserCommand& command) {

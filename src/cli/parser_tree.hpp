@@ -33,8 +33,14 @@ struct ParserTree {
 // The parser for the tree of `cli_command`.
 [[nodiscard]] std::unique_ptr<ParserTree> build_parser_tree();
 
+// The subcommand that the parser chose at `command` (not its help command); null for none.
+[[nodiscard]] const ParserCommand* chosen_subcommand(const ParserCommand& command);
+
 // The help text of `command`, as printed for `korvi ... --help`.
 [[nodiscard]] std::string help_text(const ParserCommand& command);
+
+// The help text of the help command of `command`.
+[[nodiscard]] std::string help_command_text(const ParserCommand& command);
 
 // The usage line of `command`.
 [[nodiscard]] std::string usage_text(const ParserCommand& command);
