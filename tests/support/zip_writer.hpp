@@ -11,8 +11,8 @@ namespace korvi::test {
 // One entry of an archive made for a test: well-formed unless an optional field writes something
 // else in place of the true value.
 struct TestZipEntry {
-  std::string name;
-  std::string content;
+  std::string name = {};
+  std::string content = {};
   // Methods 0, 8, 12, 14, 93 and 95 compress `content`; any other stores it as it is.
   std::uint16_t method = 0;
   std::uint16_t flags = 0;  // general-purpose flags, written in both headers

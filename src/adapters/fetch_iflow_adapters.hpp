@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "adapters/adapter.hpp"
+#include "base/http_client.hpp"
+
+namespace korvi {
+
+// The adapters of one flow version: its archive downloaded, its flow document found and read.
+// Throws the first Error of download_iflow_zip, find_iflw_in_zip and extract_adapters unchanged.
+[[nodiscard]] std::vector<Adapter> fetch_iflow_adapters(HttpClient& client,
+                                                        std::string_view base_url,
+                                                        std::string_view token, std::string_view id,
+                                                        std::string_view version);
+
+}  // namespace korvi
