@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json_fuzz.hpp"
 #include "support/json_failure.hpp"
 
 namespace korvi {
@@ -224,6 +225,15 @@ TEST(ToPrettyJson, WritesMembersIndentedInDeclarationOrder) {
   EXPECT_EQ(read_back.entries.at("k").at, book.entries.at("k").at);
 
   EXPECT_EQ(to_pretty_json(Book{"t", {}}), "{\n  \"title\": \"t\",\n  \"entries\": {}\n}");
+}
+
+TEST(FuzzJsonReader, ReadsEveryKindOfFieldAndCatchesTheReadersErrors) {
+  EXPECT_TRUE(fuzz_json_reader(
+      R"({"text":"t","count":null,"offset":-3,"items":[["a",1,2,[],{"k":"v"}]],"names":{}})"));
+  EXPECT_FALSE(fuzz_json_reader(R"({"items":[{"items":{}}]})"));
+  EXPECT_FALSE(fuzz_json_reader(std::string(100000, '[')));
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_TRUE(fuzz_json_reader(R"({"skipped":)" + deep + "}"));
 }
 
 }  // namespace
