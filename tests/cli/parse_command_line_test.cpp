@@ -132,6 +132,8 @@ TEST(ParseCommandLine, GivesTheCommandValues) {
        }))},
       {{"logs", "--since", "banana"}, {}, cli(logs_with([](auto& l) { l.since = "banana"; }))},
       {{"logs", "--since="}, {}, cli(logs_with([](auto& l) { l.since = ""; }))},
+      {{"logs", "--since", "--csv=x"}, {}, cli(logs_with([](auto& l) { l.since = "--csv=x"; }))},
+      {{"logs", "--since", "--tail="}, {}, cli(logs_with([](auto& l) { l.since = "--tail="; }))},
       {{"logs", "--", "--csv=x"}, {}, cli(logs_with([](auto& l) { l.iflow_id = "--csv=x"; }))},
   };
   for (const ValueCase& c : cases) {
