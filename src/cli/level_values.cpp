@@ -13,14 +13,15 @@
 namespace korvi {
 namespace {
 
-// The value of a global argument: the one typed at the deepest level wins over the ones above
-// it, and any typed one over the environment fallback.
-struct GlobalValue {
+// A value found for an argument: typed on the command line or taken from the environment.
+struct FoundValue {
   ArgValue value;
   bool typed = false;
 };
 
-using GlobalValues = std::map<std::string, GlobalValue, std::less<>>;
+// The value of each global argument: the one typed at the deepest level wins over the ones above
+// it, and any typed one over the environment fallback.
+using GlobalValues = std::map<std::string, FoundValue, std::less<>>;
 
 std::string display_name(const ArgSpec& arg) {
   switch (arg.form) {
@@ -75,18 +76,17 @@ ArgValue checked_environment_value(const ParserCommand& command, const ArgSpec& 
 
 // The value of one argument at `command`: typed, else from its environment fallback, else none
 // (a flag is always false when absent).
-std::optional<std::pair<ArgValue, bool>> read_value(const ParserCommand& command,
-                                                    const ArgSpec& arg, const CLI::Option& option,
-                                                    const EnvironmentVariables& environment) {
-  if (arg.form == ArgForm::flag) return std::pair<ArgValue, bool>{option.count() > 0, true};
+std::optional<FoundValue> read_value(const ParserCommand& command, const ArgSpec& arg,
+                                     const CLI::Option& option,
+                                     const EnvironmentVariables& environment) {
+  if (arg.form == ArgForm::flag) return FoundValue{option.count() > 0, true};
   if (option.count() > 0) {
-    return std::pair<ArgValue, bool>{checked_value(command, arg, option.results().front()), true};
+    return FoundValue{checked_value(command, arg, option.results().front()), true};
   }
   if (arg.environment_variable.empty()) return std::nullopt;
   const auto variable = environment.find(arg.environment_variable);
   if (variable == environment.end()) return std::nullopt;
-  return std::pair<ArgValue, bool>{checked_environment_value(command, arg, variable->second),
-                                   false};
+  return FoundValue{checked_environment_value(command, arg, variable->second), false};
 }
 
 void check_required_positionals(const ParserCommand& command) {
@@ -146,9 +146,9 @@ ArgMatches read_level(const ParserCommand& command, const EnvironmentVariables& 
     if (!value) continue;
     has_value = has_value || arg->form != ArgForm::flag || option->count() > 0;
     if (!arg->global) {
-      matches.values.emplace(arg->id, std::move(value->first));
-    } else if (value->second || !globals.contains(arg->id)) {
-      globals[arg->id] = GlobalValue{std::move(value->first), value->second};
+      matches.values.emplace(arg->id, std::move(value->value));
+    } else if (value->typed || !globals.contains(arg->id)) {
+      globals[arg->id] = std::move(*value);
     }
   }
   check_required_positionals(command);
