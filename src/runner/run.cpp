@@ -23,11 +23,22 @@ void run_config(const ConfigCommands& command) {
   }
 }
 
+// The deploy to carry out: the subcommand when given, else the positional FILE as a batch.
+DeployCommands chosen_deploy_command(const commands::Deploy& deploy) {
+  if (deploy.command) return *deploy.command;
+  if (deploy.file) return deploy_commands::Bulk{*deploy.file};
+  throw Error(
+      "provide either 'iflow <id> <version>', 'bulk <file.csv>', or a CSV file path directly");
+}
+
 // Every other command works on a tenant: the store is loaded and the profile chosen first.
 void run_tenant_command(const Cli& cli) {
   const ConfigFile config = load_config();
   const std::string profile_name = resolve_profile_name(cli.profile, config);
   static_cast<void>(profile_name);
+  if (const auto* deploy = std::get_if<commands::Deploy>(&cli.command)) {
+    static_cast<void>(chosen_deploy_command(*deploy));
+  }
   throw Error("this command is not available yet");
 }
 
