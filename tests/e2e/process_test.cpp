@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "e2e/store_fixture.hpp"
 #include "support/korvi_process.hpp"
 #include "support/test_tenant.hpp"
 
@@ -18,6 +19,22 @@ TEST(Process, AFailedCommandEndsWithTheReportOnStandardErrorAndStatusOne) {
                             (home.config_dir() / "config.json").string() +
                             ". Run 'korvi config set <profile> <file>' first.\n\nCaused by:\n"
                             "    No such file or directory\n");
+}
+
+TEST(Process, AClosedStandardOutputEndsTheCommandWithAReportInsteadOfASignal) {
+  const KorviHome home;
+  home.write_file(store_file(home), dev_store);
+  const ProcessResult result = home.run_with_stdout_closed({"config", "list"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Error: failed to write to standard output\n\nCaused by:\n    Broken pipe\n");
+}
+
+TEST(Process, RequestedHelpKeepsStatusZeroWhenNobodyReadsIt) {
+  const KorviHome home;
+  const ProcessResult result = home.run_with_stdout_closed({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
 }
 
 size_t collect_body(char* data, size_t size, size_t count, void* sink) {

@@ -141,6 +141,17 @@ std::optional<std::string> KorviHome::read_file(const std::filesystem::path& pat
 
 ProcessResult KorviHome::run(const std::vector<std::string>& args, const Environment& environment,
                              const std::string& input, int timeout_seconds) const {
+  return spawn(args, environment, input, timeout_seconds, false);
+}
+
+ProcessResult KorviHome::run_with_stdout_closed(const std::vector<std::string>& args,
+                                                const Environment& environment) const {
+  return spawn(args, environment, {}, 30, true);
+}
+
+ProcessResult KorviHome::spawn(const std::vector<std::string>& args, const Environment& environment,
+                               const std::string& input, int timeout_seconds,
+                               bool stdout_closed) const {
   std::vector<std::string> argv_texts = {KORVI_BINARY};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = environment_entries(root_, environment);
@@ -164,6 +175,10 @@ ProcessResult KorviHome::run(const std::vector<std::string>& args, const Environ
   close(input_pipe.read);
   close(out_pipe.write);
   close(err_pipe.write);
+  if (stdout_closed) {
+    close(out_pipe.read);
+    out_pipe.read = -1;
+  }
 
   ProcessResult result;
   const bool finished =

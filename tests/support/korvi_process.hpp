@@ -42,8 +42,15 @@ class KorviHome {
   [[nodiscard]] ProcessResult run(const std::vector<std::string>& args,
                                   const Environment& environment = {},
                                   const std::string& input = {}, int timeout_seconds = 30) const;
+  // Runs korvi with a standard output whose reader has already gone away.
+  [[nodiscard]] ProcessResult run_with_stdout_closed(const std::vector<std::string>& args,
+                                                     const Environment& environment = {}) const;
 
  private:
+  [[nodiscard]] ProcessResult spawn(const std::vector<std::string>& args,
+                                    const Environment& environment, const std::string& input,
+                                    int timeout_seconds, bool stdout_closed) const;
+
   std::filesystem::path root_;
 };
 
