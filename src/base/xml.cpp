@@ -38,10 +38,22 @@ using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDe
 // Receives expat's events and appends the nodes to a document in document order.
 class XmlTreeBuilder {
  public:
+  // The tree of `text`; `encoding`, when given, overrides the encoding that the text declares.
+  [[nodiscard]] static XmlDocument build(std::string_view text, const XML_Char* encoding) {
+    // Offsets into the document are 32 bits wide; nothing it stores outgrows its text.
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+      throw Error("XML document is larger than 4 GiB");
+    }
+    XmlDocument document;
+    XmlTreeBuilder(document).parse(text, encoding);
+    return document;
+  }
+
+ private:
   explicit XmlTreeBuilder(XmlDocument& document) : document_(document) {}
 
-  void parse(std::string_view text) {
-    const ParserHandle parser(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+  void parse(std::string_view text, const XML_Char* encoding) {
+    const ParserHandle parser(XML_ParserCreateNS(encoding, kNamespaceSeparator));
     if (!parser) throw Error("failed to create the XML parser");
     parser_ = parser.get();
     reserve_for(text);
@@ -51,7 +63,6 @@ class XmlTreeBuilder {
     document_.nodes_[0].subtree_end = node_count();
   }
 
- private:
   // Reserves the most nodes, attributes and characters that the text can give, so that the
   // arrays never move while they fill; the pages left unused are never touched. Each node but
   // the document starts at a "<" or follows one; each attribute holds a "=".
@@ -211,14 +222,12 @@ class XmlTreeBuilder {
   std::exception_ptr pending_;
 };
 
-XmlDocument XmlDocument::parse(std::string_view text) {
-  // Offsets into the document are 32 bits wide; nothing it stores outgrows its text.
-  if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    throw Error("XML document is larger than 4 GiB");
-  }
-  XmlDocument document;
-  XmlTreeBuilder(document).parse(text);
-  return document;
+XmlDocument XmlDocument::parse(std::string_view bytes) {
+  return XmlTreeBuilder::build(bytes, nullptr);
+}
+
+XmlDocument XmlDocument::parse_text(std::string_view text) {
+  return XmlTreeBuilder::build(text, "UTF-8");
 }
 
 std::optional<XmlNode> XmlDocument::root_element() const {

@@ -102,9 +102,12 @@ class XmlNode {
 // document type declarations refused, CDATA read as text and entities resolved.
 class XmlDocument {
  public:
-  // Parses `text`; throws Error with the reader's message and position when it is not a
-  // well-formed namespace-aware document or holds a document type declaration.
-  [[nodiscard]] static XmlDocument parse(std::string_view text);
+  // Parses the bytes of a document in the encoding that it declares or that its first bytes
+  // show (UTF-8 by default); throws Error with the reader's message and position when it is not
+  // a well-formed namespace-aware document or holds a document type declaration.
+  [[nodiscard]] static XmlDocument parse(std::string_view bytes);
+  // As `parse` for a text already decoded to UTF-8, whatever encoding its declaration names.
+  [[nodiscard]] static XmlDocument parse_text(std::string_view text);
 
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;

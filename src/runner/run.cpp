@@ -8,6 +8,8 @@
 #include "config/config_commands.hpp"
 #include "config/profile_store.hpp"
 #include "runner/config_set.hpp"
+#include "runner/list_packages.hpp"
+#include "runner/list_service_endpoints.hpp"
 
 namespace korvi {
 namespace {
@@ -31,11 +33,25 @@ DeployCommands chosen_deploy_command(const commands::Deploy& deploy) {
       "provide either 'iflow <id> <version>', 'bulk <file.csv>', or a CSV file path directly");
 }
 
+void run_list(const ListCommands& command, const ConfigFile& config,
+              const std::string& profile_name) {
+  if (std::holds_alternative<list_commands::Packages>(command)) {
+    list_packages(config, profile_name);
+  } else if (std::holds_alternative<list_commands::ServiceEndpoints>(command)) {
+    list_service_endpoints(config, profile_name);
+  } else {
+    throw Error("this command is not available yet");
+  }
+}
+
 // Every other command works on a tenant: the store is loaded and the profile chosen first.
 void run_tenant_command(const Cli& cli) {
   const ConfigFile config = load_config();
   const std::string profile_name = resolve_profile_name(cli.profile, config);
-  static_cast<void>(profile_name);
+  if (const auto* list = std::get_if<commands::List>(&cli.command)) {
+    run_list(list->command, config, profile_name);
+    return;
+  }
   if (const auto* deploy = std::get_if<commands::Deploy>(&cli.command)) {
     static_cast<void>(chosen_deploy_command(*deploy));
   }

@@ -44,6 +44,14 @@ TEST(XmlDocument, KeepsEveryNodeInDocumentOrder) {
   }
 }
 
+TEST(XmlDocument, ReadsADecodedTextAsUtf8WhateverItDeclares) {
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>caf\xC3\xA9</a>";
+  EXPECT_EQ(to_debug_string(XmlDocument::parse_text(xml)),
+            "document\n  element a\n    text \"caf\xC3\xA9\"\n");
+  EXPECT_EQ(to_debug_string(XmlDocument::parse(xml)),
+            "document\n  element a\n    text \"caf\xC3\x83\xC2\xA9\"\n");
+}
+
 struct ErrorCase {
   std::string xml;
   std::string message;

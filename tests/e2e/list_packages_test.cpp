@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/tenant_fixture.hpp"
+
+namespace korvi {
+namespace {
+
+using test::CannedReply;
+using test::HeaderList;
+using test::TenantHome;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char* packages_target = "/api/v1/IntegrationPackages?$format=json";
+
+const HeaderList json_type = {{"Content-Type", "application/json"}};
+
+TEST(ListPackages, PrintsTheCountLineAndTheTableInReplyOrder) {
+  TenantHome session;
+  session.tenant.reply(
+      "GET", packages_target,
+      {200,
+       json_type,
+       R"({"d":{"results":[)"
+       R"({"__metadata":{"id":"x","type":"com.sap.hci.api.IntegrationPackage"},"Id":"P1",)"
+       R"("Name":"Orders","Description":"d","Vendor":"Acme","Mode":"EDIT_ALLOWED","Version":"1"},)"
+       R"({"Id":"P2","Name":"Billing","Vendor":"","Mode":"READ_ONLY","ShortText":"s"},)"
+       R"({"Id":"P3","Name":"Orders","Vendor":"Acme"}]}})",
+       {}});
+  const auto result = session.run({"list", "packages"});
+  test::expect_result(
+      result,
+      "[dev] 3 package(s) found.\n"
+      "╭─────────┬────────┬──────────────╮\n"
+      "│ \x1b[92mName\x1b[39m    │ \x1b[92mVendor\x1b[39m │ \x1b[92mMode\x1b[39m         │\n"
+      "├─────────┼────────┼──────────────┤\n"
+      "│ Orders  │ Acme   │ EDIT_ALLOWED │\n"
+      "│ Billing │        │ READ_ONLY    │\n"
+      "│ Orders  │ Acme   │              │\n"
+      "╰─────────┴────────┴──────────────╯\n",
+      "", 0);
+  session.expect_one_get(packages_target, "application/json");
+}
+
+TEST(ListPackages, PrintsTheCountAndTheHeaderRowWithoutPackages) {
+  TenantHome session;
+  session.tenant.reply("GET", packages_target, {200, json_type, R"({"d":{"results":[]}})", {}});
+  const auto result = session.run({"list", "packages"});
+  test::expect_result(result,
+                      "[dev] 0 package(s) found.\n"
+                      "╭──────┬────────┬──────╮\n"
+                      "│ \x1b[92mName\x1b[39m │ \x1b[92mVendor\x1b[39m │ \x1b[92mMode\x1b[39m │\n"
+                      "├──────┼────────┼──────┤\n",
+                      "", 0);
+}
+
+TEST(ListPackages, FailsWithNothingOnStandardOutput) {
+  const std::vector<test::FailureCase> cases = {
+      {{404, json_type, R"({"error":"no"})", {}},
+       "Error: package request failed with status: 404 Not Found\n"},
+      {{500, {}, "", {}}, "Error: package request failed with status: 500 Internal Server Error\n"},
+      {{200, json_type, "<html>maintenance</html>", {}},
+       "Error: failed to parse package response\n\nCaused by:\n"
+       "    0: error decoding response body\n"
+       "    1: expected value at line 1 column 1\n"},
+      {{200, json_type, R"({"results":[]})", {}},
+       "Error: failed to parse package response\n\nCaused by:\n"
+       "    0: error decoding response body\n"
+       "    1: missing field `d` at line 1 column 14\n"},
+      {{200, json_type, R"({"d":{"results":[{"Id":"P1","Name":"Orders","Vendor":"Acme"}]}})", 20},
+       "Error: failed to parse package response\n\nCaused by:\n"
+       "    transfer closed with 43 bytes remaining to read\n"},
+  };
+  for (const auto& [reply, err] : cases) {
+    TenantHome session;
+    session.tenant.reply("GET", packages_target, reply);
+    const auto result = session.run({"list", "packages"});
+    test::expect_result(result, "", err, 1);
+  }
+}
+
+TEST(ListPackages, ReportsATransportFailureUnderItsContext) {
+  TenantHome session;
+  session.write_store("http://127.0.0.1:1");
+  const auto result = session.run({"list", "packages"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, StartsWith("Error: failed to fetch packages\n\nCaused by:\n    "));
+  EXPECT_THAT(result.err, HasSubstr("Couldn't connect to server\n"));
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(ListPackages, SendsNothingToTheTenantWhenTheTokenFails) {
+  const TenantHome session({401, {}, "bad client", {}});
+  const auto result = session.run({"list", "packages"});
+  test::expect_result(result, "",
+                      "Error: token request failed with status 401 Unauthorized: bad client\n", 1);
+  EXPECT_TRUE(session.tenant_requests().empty());
+}
+
+}  // namespace
+}  // namespace korvi
