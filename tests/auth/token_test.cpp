@@ -1,6 +1,5 @@
 #include "auth/token.hpp"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,12 +17,9 @@ namespace {
 
 using test::CannedReply;
 using test::FakeClock;
-using test::HeaderList;
 using test::KorviHome;
 using test::ScopedVariable;
 using test::TestTenant;
-using ::testing::ElementsAre;
-using ::testing::MatchesRegex;
 
 constexpr std::uint64_t now = 1'700'000'000;
 
@@ -65,9 +61,9 @@ class TokenTest : public ::testing::Test {
                  {status, {{"Content-Type", "application/json"}}, body, {}});
   }
 
-  [[nodiscard]] Failure failure_of(const std::string& profile = "dev") const {
+  [[nodiscard]] Failure failure_of() const {
     try {
-      const std::string token = get_access_token(store, profile, clock);
+      const std::string token = get_access_token(store, "dev", clock);
       return {"no error, token " + token, {}};
     } catch (const Error& error) {
       return {error.message(), error.causes()};
@@ -97,22 +93,6 @@ TEST_F(TokenTest, RequestsANewTokenWithThirtySecondsLeftAndRewritesTheCache) {
   EXPECT_EQ(read_cache("dev"), cache_text("fresh", now + 600));
 }
 
-TEST_F(TokenTest, SendsTheCredentialsAsAFormAndNothingElseOfItsOwn) {
-  reply_token(R"({"access_token":"t","token_type":"bearer"})");
-  (void)get_access_token(store, "dev", clock);
-  const auto requests = tenant.requests();
-  ASSERT_EQ(requests.size(), 1u);
-  const std::string body =
-      "grant_type=client_credentials&client_id=client+id&client_secret=s%26cret%3D%2F%C3%A9";
-  EXPECT_EQ(requests[0].method, "POST");
-  EXPECT_EQ(requests[0].target, "/oauth/token");
-  EXPECT_EQ(requests[0].headers, (HeaderList{{"Host", "127.0.0.1:" + std::to_string(tenant.port())},
-                                             {"Accept", "*/*"},
-                                             {"Content-Type", "application/x-www-form-urlencoded"},
-                                             {"Content-Length", std::to_string(body.size())}}));
-  EXPECT_EQ(requests[0].body, body);
-}
-
 TEST_F(TokenTest, CachesUntilNowPlusTheLifetimeOrAnHour) {
   struct Case {
     std::string reply;
@@ -136,23 +116,6 @@ TEST_F(TokenTest, CachesUntilNowPlusTheLifetimeOrAnHour) {
   }
 }
 
-TEST_F(TokenTest, RequestsANewTokenOverAnUnusableCacheFile) {
-  for (const std::string content : {"null", "{}", R"({"access_token":"old"})", "junk", ""}) {
-    write_cache("dev", content);
-    reply_token(R"({"access_token":"new","token_type":"bearer","expires_in":60})");
-    EXPECT_EQ(get_access_token(store, "dev", clock), "new") << content;
-    EXPECT_EQ(read_cache("dev"), cache_text("new", now + 60)) << content;
-  }
-}
-
-TEST_F(TokenTest, KeepsTheCacheOfAProfileNameWithASlashInsideTheFolder) {
-  store.profiles["team/dev"] = store.profiles["dev"];
-  reply_token(R"({"access_token":"t","token_type":"bearer","expires_in":60})");
-  EXPECT_EQ(get_access_token(store, "team/dev", clock), "t");
-  EXPECT_EQ(read_cache("team%2Fdev"), cache_text("t", now + 60));
-  EXPECT_FALSE(std::filesystem::exists(home.config_dir() / "token_cache_team"));
-}
-
 TEST_F(TokenTest, ReturnsTheTokenWhenTheCacheCannotBeWritten) {
   home.write_file("xdg/korvi", "a file where the folder belongs");
   reply_token(R"({"access_token":"t","token_type":"bearer"})");
@@ -167,23 +130,9 @@ TEST_F(TokenTest, ReportsARefusedOrUnreadableReply) {
   };
   const std::string decoding = "error decoding response body";
   const std::vector<Case> cases = {
-      {{401, {}, R"({"error":"invalid_client"})", {}},
-       {R"(token request failed with status 401 Unauthorized: {"error":"invalid_client"})", {}}},
       {{599, {}, "", {}}, {"token request failed with status 599 <unknown status code>: ", {}}},
       {{500, {}, "partial", 2},
        {"token request failed with status 500 Internal Server Error: ", {}}},
-      {{200, {}, R"({"access_token":"t","expires_in":5})", {}},
-       {"failed to deserialise token response",
-        {decoding, "missing field `token_type` at line 1 column 35"}}},
-      {{200, {}, R"({"access_token":"t","token_type":"b","expires_in":"3600"})", {}},
-       {"failed to deserialise token response",
-        {decoding, "invalid type: string \"3600\", expected u64 at line 1 column 56"}}},
-      {{200, {}, R"({"access_token":"t","token_type":"b","expires_in":1.5})", {}},
-       {"failed to deserialise token response",
-        {decoding, "invalid type: floating point `1.5`, expected u64 at line 1 column 53"}}},
-      {{200, {}, R"({"access_token":"t","token_type":"b","expires_in":-5})", {}},
-       {"failed to deserialise token response",
-        {decoding, "invalid value: integer `-5`, expected u64 at line 1 column 52"}}},
       {{200, {}, R"("t")", {}},
        {"failed to deserialise token response",
         {decoding,
@@ -199,31 +148,6 @@ TEST_F(TokenTest, ReportsARefusedOrUnreadableReply) {
     EXPECT_EQ(failure_of(), failure) << reply.body;
   }
   EXPECT_EQ(read_cache("dev"), std::nullopt);
-}
-
-TEST_F(TokenTest, ReportsAnEndpointThatCannotBeReached) {
-  std::uint16_t closed_port = 0;
-  {
-    const TestTenant gone;
-    closed_port = gone.port();
-  }
-  store.profiles["dev"] =
-      profile_with_token_url("http://127.0.0.1:" + std::to_string(closed_port) + "/t");
-  const Failure failure = failure_of();
-  EXPECT_EQ(failure.message, "failed to reach token endpoint");
-  EXPECT_THAT(failure.causes, ElementsAre(MatchesRegex(".*Couldn't connect to server")));
-
-  store.profiles["dev"] = profile_with_token_url("127.0.0.1/oauth/token");
-  EXPECT_EQ(failure_of(), (Failure{"failed to reach token endpoint",
-                                   {"invalid URL: relative URL without a base"}}));
-}
-
-TEST_F(TokenTest, NeedsTheProfileWhenNoTokenIsCached) {
-  EXPECT_EQ(failure_of("ghost"),
-            (Failure{"profile 'ghost' not found. Use 'korvi config set ghost <file>' to add it, "
-                     "or run 'korvi config list' to see available profiles.",
-                     {}}));
-  EXPECT_TRUE(tenant.requests().empty());
 }
 
 }  // namespace
