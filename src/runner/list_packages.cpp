@@ -7,7 +7,7 @@
 #include "base/http_json.hpp"
 #include "records/package_list.hpp"
 #include "runner/list_session.hpp"
-#include "runner/package_rows.hpp"
+#include "runner/package_helpers.hpp"
 #include "runner/tenant_frame.hpp"
 #include "utils/table.hpp"
 
