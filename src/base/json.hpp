@@ -5,7 +5,7 @@
 //   struct PackageRecord {
 //     std::string Id;
 //     std::string Mode;                // absent key: keeps this initial value ("")
-//     std::optional<std::string> Name;  // absent key or null: none
+//     std::optional<std::string> Name;  // absent key or null: none; needed in the array form
 //   };
 //   template <>
 //   struct JsonRecord<PackageRecord> {
@@ -50,7 +50,9 @@ namespace korvi {
 template <typename T>
 struct JsonRecord;
 
-enum class JsonPresence { required, defaulted };
+// Whether a field must be given: `optional` fields may lack their key but not their element of
+// the array form; `defaulted` fields may lack either.
+enum class JsonPresence { required, optional, defaulted };
 
 template <typename Record, typename Value>
 struct JsonField {
@@ -71,11 +73,12 @@ constexpr JsonField<Record, Value> json_default(std::string_view key, Value Reco
   return {key, member, JsonPresence::defaulted};
 }
 
-// A key that may be absent or null: the field is then none.
+// A key that may be absent or null: the field is then none. In the array form its element must
+// be there (it may be null); an optional field declared with json_default may lack it as well.
 template <typename Record, typename Value>
 constexpr JsonField<Record, std::optional<Value>> json_optional(
     std::string_view key, std::optional<Value> Record::*member) {
-  return {key, member, JsonPresence::defaulted};
+  return {key, member, JsonPresence::optional};
 }
 
 namespace json_detail {
@@ -173,7 +176,7 @@ void read_record_array(JsonReader& reader, T& out) {
   for_each_field<T>([&](const auto& field, std::size_t index) {
     if (reader.has_next_element(first)) {
       read_value(reader, out.*field.member);
-    } else if (field.presence == JsonPresence::required) {
+    } else if (field.presence != JsonPresence::defaulted) {
       throw JsonFailure{fmt::format("invalid length {}, expected struct {} with {} element{}",
                                     index, JsonRecord<T>::name, count, count == 1 ? "" : "s"),
                         {}};

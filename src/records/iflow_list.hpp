@@ -35,11 +35,11 @@ template <>
 struct JsonRecord<IflowRecord> {
   static constexpr std::string_view name = "IflowRecord";
   static constexpr std::tuple fields{
-      json_optional("Id", &IflowRecord::Id),
-      json_optional("Name", &IflowRecord::Name),
-      json_optional("Version", &IflowRecord::Version),
-      json_optional("Sender", &IflowRecord::Sender),
-      json_optional("Receiver", &IflowRecord::Receiver),
+      json_default("Id", &IflowRecord::Id),
+      json_default("Name", &IflowRecord::Name),
+      json_default("Version", &IflowRecord::Version),
+      json_default("Sender", &IflowRecord::Sender),
+      json_default("Receiver", &IflowRecord::Receiver),
   };
 };
 

@@ -137,6 +137,11 @@ TEST_F(TokenTest, ReportsARefusedOrUnreadableReply) {
        {"failed to deserialise token response",
         {decoding,
          "invalid type: string \"t\", expected struct TokenResponse at line 1 column 3"}}},
+      {{200, {}, R"(["t","bearer"])", {}},
+       {"failed to deserialise token response",
+        {decoding,
+         "invalid length 2, expected struct TokenResponse with 3 elements at line 1 "
+         "column 14"}}},
       {{200, {}, R"({"access_token":"t","token_type":"b"})", 10},
        {"failed to deserialise token response",
         {"transfer closed with 27 bytes remaining to read"}}},

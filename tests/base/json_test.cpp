@@ -23,7 +23,7 @@ struct JsonRecord<Account> {
   static constexpr std::tuple fields{
       json_required("id", &Account::id),
       json_default("mode", &Account::mode),
-      json_optional("note", &Account::note),
+      json_default("note", &Account::note),
   };
 };
 
@@ -127,6 +127,8 @@ TEST(ParseJson, ReportsEachFaultWithItsPosition) {
       {account, "[]",
        "invalid length 0, expected struct Account with 3 elements at line 1 column 2"},
       {account, R"(["a","b","c","d"])", "trailing characters at line 1 column 14"},
+      {holder, R"([["a"],[],{}])",
+       "invalid length 3, expected struct Holder with 5 elements at line 1 column 13"},
       {account, R"(["a","b","c",])", "trailing comma at line 1 column 14"},
       {account, R"(["a",])", "trailing comma at line 1 column 6"},
       {account, R"(["a" "b"])", "expected `,` or `]` at line 1 column 6"},
