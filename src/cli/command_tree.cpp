@@ -45,21 +45,21 @@ ArgSpec with_environment_fallback(ArgSpec arg, std::string variable) {
 }
 
 CommandSpec command(std::string name, std::string about, std::vector<ArgSpec> args = {}) {
-  CommandSpec spec;
-  spec.name = std::move(name);
-  spec.about = std::move(about);
-  spec.args = std::move(args);
-  return spec;
+  CommandSpec definition;
+  definition.name = std::move(name);
+  definition.about = std::move(about);
+  definition.args = std::move(args);
+  return definition;
 }
 
 // A command that only groups subcommands: it requires one and shows its help when bare.
 CommandSpec group_command(std::string name, std::string about,
                           std::vector<CommandSpec> subcommands) {
-  CommandSpec spec = command(std::move(name), std::move(about));
-  spec.subcommand_required = true;
-  spec.help_when_bare = true;
-  spec.subcommands = std::move(subcommands);
-  return spec;
+  CommandSpec definition = command(std::move(name), std::move(about));
+  definition.subcommand_required = true;
+  definition.help_when_bare = true;
+  definition.subcommands = std::move(subcommands);
+  return definition;
 }
 
 CommandSpec config_command() {

@@ -101,7 +101,7 @@ void check_required_positionals(const ParserCommand& command) {
 
 std::string subcommand_names(const ParserCommand& command) {
   std::string names;
-  for (const ParserCommand& sub : command.subcommands) names += sub.spec->name + ", ";
+  for (const ParserCommand& sub : command.subcommands) names += sub.definition->name + ", ";
   return names + "help";
 }
 
@@ -112,7 +112,7 @@ std::string subcommand_names(const ParserCommand& command) {
   for (const std::string& word : command.help_path->results()) {
     const auto& subs = target->subcommands;
     const auto found = std::find_if(subs.begin(), subs.end(), [&word](const ParserCommand& sub) {
-      return sub.spec->name == word;
+      return sub.definition->name == word;
     });
     if (found != subs.end() && !of_help_command) {
       target = &*found;
@@ -127,10 +127,10 @@ std::string subcommand_names(const ParserCommand& command) {
 }
 
 void check_without_subcommand(const ParserCommand& command, bool has_value) {
-  if (command.spec->help_when_bare && !has_value) {
+  if (command.definition->help_when_bare && !has_value) {
     throw EarlyExit{{exit_status::usage, "", help_text(command)}};
   }
-  if (command.spec->subcommand_required) {
+  if (command.definition->subcommand_required) {
     throw UsageError{&command, fmt::format("'{}' requires a subcommand but one was not provided\n"
                                            "  [subcommands: {}]",
                                            command.path, subcommand_names(command))};
@@ -157,7 +157,7 @@ ArgMatches read_level(const ParserCommand& command, const EnvironmentVariables& 
     check_without_subcommand(command, has_value);
     return matches;
   }
-  matches.subcommand_name = sub->spec->name;
+  matches.subcommand_name = sub->definition->name;
   matches.subcommand = std::make_unique<ArgMatches>(read_level(*sub, environment, globals));
   return matches;
 }

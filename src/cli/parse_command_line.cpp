@@ -44,7 +44,7 @@ std::string help_asked_for(const ParserCommand& root) {
 std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>& args,
                                                  const EnvironmentVariables& environment) {
   const std::unique_ptr<ParserTree> tree = build_parser_tree();
-  const LongNames names = long_names(tree->spec);
+  const LongNames names = long_names(tree->definition);
   std::vector<std::string> words = split_empty_option_values(args, names);
   std::reverse(words.begin(), words.end());
   try {

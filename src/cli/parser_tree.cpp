@@ -29,8 +29,8 @@ CLI::Option* add_arg(CLI::App& app, const ArgSpec& arg) {
   return option;
 }
 
-bool defines_id(const CommandSpec& spec, const std::string& id) {
-  return std::any_of(spec.args.begin(), spec.args.end(),
+bool defines_id(const CommandSpec& definition, const std::string& id) {
+  return std::any_of(definition.args.begin(), definition.args.end(),
                      [&id](const ArgSpec& arg) { return arg.id == id; });
 }
 
@@ -45,26 +45,26 @@ void add_help_command(ParserCommand& command) {
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-void build_command(ParserCommand& command, const CommandSpec& spec, std::string path,
+void build_command(ParserCommand& command, const CommandSpec& definition, std::string path,
                    std::vector<const ArgSpec*> globals) {
-  command.spec = &spec;
+  command.definition = &definition;
   command.path = std::move(path);
   CLI::App& app = *command.app;
-  app.formatter(std::make_shared<HelpFormatter>(spec.subcommand_required));
-  for (const ArgSpec& arg : spec.args) {
+  app.formatter(std::make_shared<HelpFormatter>(definition.subcommand_required));
+  for (const ArgSpec& arg : definition.args) {
     command.args.emplace_back(&arg, add_arg(app, arg));
   }
   for (const ArgSpec* global : globals) {
-    if (!defines_id(spec, global->id)) command.args.emplace_back(global, add_arg(app, *global));
+    if (!defines_id(definition, global->id)) command.args.emplace_back(global, add_arg(app, *global));
   }
-  for (const ArgSpec& arg : spec.args) {
+  for (const ArgSpec& arg : definition.args) {
     if (arg.global) globals.push_back(&arg);
   }
-  if (spec.subcommands.empty()) return;
+  if (definition.subcommands.empty()) return;
   app.require_subcommand(0, 1);
-  command.subcommands.resize(spec.subcommands.size());
-  for (std::size_t i = 0; i < spec.subcommands.size(); ++i) {
-    const CommandSpec& sub = spec.subcommands[i];
+  command.subcommands.resize(definition.subcommands.size());
+  for (std::size_t i = 0; i < definition.subcommands.size(); ++i) {
+    const CommandSpec& sub = definition.subcommands[i];
     command.subcommands[i].app = app.add_subcommand(sub.name, sub.about);
     build_command(command.subcommands[i], sub, command.path + " " + sub.name, globals);
   }
@@ -75,10 +75,10 @@ void build_command(ParserCommand& command, const CommandSpec& spec, std::string 
 
 std::unique_ptr<ParserTree> build_parser_tree() {
   auto tree = std::make_unique<ParserTree>();
-  tree->spec = cli_command();
-  tree->app = std::make_unique<CLI::App>(tree->spec.about, tree->spec.name);
+  tree->definition = cli_command();
+  tree->app = std::make_unique<CLI::App>(tree->definition.about, tree->definition.name);
   tree->root.app = tree->app.get();
-  build_command(tree->root, tree->spec, tree->spec.name, {});
+  build_command(tree->root, tree->definition, tree->definition.name, {});
   return tree;
 }
 
@@ -120,7 +120,7 @@ const ParserCommand* chosen_subcommand(const ParserCommand& command) {
 }
 
 std::string usage_text(const ParserCommand& command) {
-  return usage_line(*command.app, command.path, command.spec->subcommand_required);
+  return usage_line(*command.app, command.path, command.definition->subcommand_required);
 }
 
 }  // namespace korvi

@@ -13,7 +13,7 @@
 namespace korvi {
 
 struct ParserCommand {
-  const CommandSpec* spec = nullptr;
+  const CommandSpec* definition = nullptr;
   std::string path;  // "korvi list iflows"
   CLI::App* app = nullptr;
   // The command's own arguments, then the global arguments that it inherits.
@@ -25,7 +25,7 @@ struct ParserCommand {
 };
 
 struct ParserTree {
-  CommandSpec spec;
+  CommandSpec definition;
   std::unique_ptr<CLI::App> app;
   ParserCommand root;
 };
