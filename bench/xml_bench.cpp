@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/xml.hpp"
+#include "xml/document.hpp"
 
 namespace {
 

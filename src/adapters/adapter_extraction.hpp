@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "adapters/adapter.hpp"
-#include "base/xml.hpp"
+#include "xml/document.hpp"
 
 namespace korvi {
 

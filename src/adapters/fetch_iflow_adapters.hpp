@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "adapters/adapter.hpp"
-#include "base/http_client.hpp"
+#include "http/client.hpp"
 
 namespace korvi {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/http_client.hpp"
+#include "http/client.hpp"
 
 namespace korvi {
 

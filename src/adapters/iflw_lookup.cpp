@@ -4,7 +4,7 @@
 
 #include "base/error.hpp"
 #include "base/text.hpp"
-#include "base/zip_archive.hpp"
+#include "zip/archive.hpp"
 
 namespace korvi {
 namespace {

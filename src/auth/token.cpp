@@ -6,10 +6,10 @@
 
 #include "auth/token_cache.hpp"
 #include "base/error.hpp"
-#include "base/form_encoding.hpp"
-#include "base/http_client.hpp"
-#include "base/http_json.hpp"
-#include "base/http_status.hpp"
+#include "http/form_encoding.hpp"
+#include "http/client.hpp"
+#include "http/json_body.hpp"
+#include "http/status.hpp"
 #include "config/profile_store.hpp"
 
 namespace korvi {

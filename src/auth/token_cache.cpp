@@ -6,7 +6,7 @@
 
 #include "base/error.hpp"
 #include "base/files.hpp"
-#include "base/json.hpp"
+#include "json/records.hpp"
 #include "base/user_folder.hpp"
 
 namespace korvi {

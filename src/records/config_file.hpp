@@ -7,7 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "base/json.hpp"
+#include "json/records.hpp"
 
 namespace korvi {
 

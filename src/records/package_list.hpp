@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "base/json.hpp"
+#include "json/records.hpp"
 
 namespace korvi {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "base/json.hpp"
+#include "json/records.hpp"
 
 namespace korvi {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/xml.hpp"
+#include "xml/document.hpp"
 
 namespace korvi {
 

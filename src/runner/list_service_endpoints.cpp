@@ -4,7 +4,7 @@
 
 #include "base/console.hpp"
 #include "base/error.hpp"
-#include "base/xml.hpp"
+#include "xml/document.hpp"
 #include "runner/list_session.hpp"
 #include "runner/service_endpoint_entries.hpp"
 #include "runner/tenant_frame.hpp"

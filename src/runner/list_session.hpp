@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "base/http_client.hpp"
+#include "http/client.hpp"
 #include "records/config_file.hpp"
 #include "runner/tenant_frame.hpp"
 #include "utils/spinner.hpp"

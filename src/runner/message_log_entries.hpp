@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/xml.hpp"
+#include "xml/document.hpp"
 
 namespace korvi {
 

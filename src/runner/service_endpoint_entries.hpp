@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/xml.hpp"
+#include "xml/document.hpp"
 #include "records/table_rows.hpp"
 
 namespace korvi {

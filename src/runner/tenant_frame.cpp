@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/error.hpp"
-#include "base/http_status.hpp"
+#include "http/status.hpp"
 #include "config/profile_store.hpp"
 
 namespace korvi {

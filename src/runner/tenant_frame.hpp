@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/http_client.hpp"
+#include "http/client.hpp"
 #include "records/config_file.hpp"
 
 namespace korvi {

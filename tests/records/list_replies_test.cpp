@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/http_json.hpp"
+#include "http/json_body.hpp"
 #include "records/iflow_list.hpp"
 #include "records/package_list.hpp"
 

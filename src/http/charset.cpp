@@ -1,0 +1,133 @@
+#include "http/charset.hpp"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+
+#include "base/text.hpp"
+
+namespace korvi {
+namespace {
+
+constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
+
+// The number of continuation bytes after `lead`, with the allowed range of the first one.
+struct Utf8Lead {
+  int continuation_count;
+  unsigned char first_low;
+  unsigned char first_high;
+};
+
+std::optional<Utf8Lead> utf8_lead(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return Utf8Lead{1, 0x80, 0xBF};
+  if (lead == 0xE0) return Utf8Lead{2, 0xA0, 0xBF};
+  if (lead == 0xED) return Utf8Lead{2, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return Utf8Lead{2, 0x80, 0xBF};
+  if (lead == 0xF0) return Utf8Lead{3, 0x90, 0xBF};
+  if (lead == 0xF4) return Utf8Lead{3, 0x80, 0x8F};
+  if (lead >= 0xF1 && lead <= 0xF3) return Utf8Lead{3, 0x80, 0xBF};
+  return std::nullopt;
+}
+
+// UTF-8 with each maximal invalid subpart replaced by U+FFFD.
+std::string decode_utf8(std::string_view bytes) {
+  std::string text;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      text += bytes[i++];
+      continue;
+    }
+    const std::optional<Utf8Lead> shape = utf8_lead(lead);
+    std::size_t end = i + 1;
+    bool complete = shape.has_value();
+    for (int k = 0; complete && k < shape->continuation_count; ++k, ++end) {
+      const unsigned char low = k == 0 ? shape->first_low : 0x80;
+      const unsigned char high = k == 0 ? shape->first_high : 0xBF;
+      const auto byte = end < bytes.size() ? static_cast<unsigned char>(bytes[end]) : 0;
+      complete = byte >= low && byte <= high;
+      if (!complete) break;
+    }
+    text += complete ? bytes.substr(i, end - i) : replacement_character;
+    i = end;
+  }
+  return text;
+}
+
+bool is_safe_label(std::string_view label) {
+  if (label.empty()) return false;
+  for (const char c : label) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+// The text through iconv, or nothing when iconv does not know the encoding.
+std::optional<std::string> decode_with_iconv(std::string_view bytes, const std::string& label) {
+  if (!is_safe_label(label)) return std::nullopt;
+  iconv_t converter = iconv_open("UTF-8", label.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string text;
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t in_left = bytes.size();
+  std::array<char, 4096> buffer{};
+  while (true) {
+    char* out = buffer.data();
+    std::size_t out_left = buffer.size();
+    const std::size_t result = in_left > 0 ? iconv(converter, &in, &in_left, &out, &out_left)
+                                           : iconv(converter, nullptr, nullptr, &out, &out_left);
+    const int error = errno;
+    text.append(buffer.data(), buffer.size() - out_left);
+    if (result != static_cast<std::size_t>(-1)) {
+      if (in_left == 0 && out == buffer.data()) break;
+      continue;
+    }
+    if (error == E2BIG) continue;
+    text += replacement_character;
+    ++in;
+    --in_left;
+  }
+  iconv_close(converter);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> charset_of(std::string_view content_type) {
+  std::size_t semicolon = content_type.find(';');
+  while (semicolon != std::string_view::npos) {
+    content_type.remove_prefix(semicolon + 1);
+    semicolon = content_type.find(';');
+    const std::string_view parameter = trim_white_space(content_type.substr(0, semicolon));
+    const std::size_t equals = parameter.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (!equals_ignoring_ascii_case(trim_white_space(parameter.substr(0, equals)), "charset"))
+      continue;
+    std::string_view value = trim_white_space(parameter.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+  }
+  return std::nullopt;
+}
+
+std::string decode_text(std::string_view bytes, const std::optional<std::string>& charset) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return decode_utf8(bytes.substr(3));
+  std::optional<std::string> text;
+  if (bytes.starts_with("\xFE\xFF")) {
+    text = decode_with_iconv(bytes.substr(2), "UTF-16BE");
+  } else if (bytes.starts_with("\xFF\xFE")) {
+    text = decode_with_iconv(bytes.substr(2), "UTF-16LE");
+  } else if (charset && !equals_ignoring_ascii_case(*charset, "utf-8") &&
+             !equals_ignoring_ascii_case(*charset, "utf8")) {
+    text = decode_with_iconv(bytes, *charset);
+  }
+  return text ? *text : decode_utf8(bytes);
+}
+
+}  // namespace korvi

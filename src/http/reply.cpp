@@ -1,0 +1,37 @@
+#include "http/reply.hpp"
+
+#include "http/charset.hpp"
+#include "base/error.hpp"
+#include "base/text.hpp"
+
+namespace korvi {
+
+HttpReply::HttpReply(int status, HttpHeaders headers, std::string body,
+                     std::optional<std::string> body_failure)
+    : status_(status),
+      headers_(std::move(headers)),
+      body_(std::move(body)),
+      body_failure_(std::move(body_failure)) {}
+
+std::optional<std::string> HttpReply::header(std::string_view name) const {
+  for (const auto& [key, value] : headers_) {
+    if (equals_ignoring_ascii_case(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+const std::string& HttpReply::body_bytes() const {
+  if (body_failure_) throw Error(*body_failure_);
+  return body_;
+}
+
+std::string HttpReply::body_text() const {
+  const std::optional<std::string> content_type = header("Content-Type");
+  return decode_text(body_bytes(), content_type ? charset_of(*content_type) : std::nullopt);
+}
+
+std::string HttpReply::body_text_or_empty() const {
+  return body_failure_ ? std::string() : body_text();
+}
+
+}  // namespace korvi

@@ -1,0 +1,417 @@
+#include "xml/document.hpp"
+
+#include <expat.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+#include "base/error.hpp"
+
+namespace korvi {
+namespace {
+
+// Separates the namespace URI from the local name in the names expat reports; a character that
+// cannot occur in a well-formed document.
+constexpr char kNamespaceSeparator = '\x01';
+// The text is handed to expat in pieces of this size, so that expat's own buffer stays small.
+constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+
+struct TransparentHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+
+struct ParserDeleter {
+  void operator()(XML_Parser parser) const noexcept { XML_ParserFree(parser); }
+};
+using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
+
+}  // namespace
+
+// Receives expat's events and appends the nodes to a document in document order.
+class XmlTreeBuilder {
+ public:
+  // The tree of `text`; `encoding`, when given, overrides the encoding that the text declares.
+  [[nodiscard]] static XmlDocument build(std::string_view text, const XML_Char* encoding) {
+    // Offsets into the document are 32 bits wide; nothing it stores outgrows its text.
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+      throw Error("XML document is larger than 4 GiB");
+    }
+    XmlDocument document;
+    XmlTreeBuilder(document).parse(text, encoding);
+    return document;
+  }
+
+ private:
+  explicit XmlTreeBuilder(XmlDocument& document) : document_(document) {}
+
+  void parse(std::string_view text, const XML_Char* encoding) {
+    const ParserHandle parser(XML_ParserCreateNS(encoding, kNamespaceSeparator));
+    if (!parser) throw Error("failed to create the XML parser");
+    parser_ = parser.get();
+    reserve_for(text);
+    document_.nodes_.push_back({});
+    install_handlers();
+    feed(text);
+    document_.nodes_[0].subtree_end = node_count();
+  }
+
+  // Reserves the most nodes, attributes and characters that the text can give, so that the
+  // arrays never move while they fill; the pages left unused are never touched. Each node but
+  // the document starts at a "<" or follows one; each attribute holds a "=".
+  void reserve_for(std::string_view text) {
+    const auto markup = static_cast<std::size_t>(std::count(text.begin(), text.end(), '<'));
+    document_.nodes_.reserve(2 * markup + 2);
+    document_.attributes_.reserve(
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
+    document_.characters_.reserve(text.size());
+  }
+
+  void install_handlers() {
+    XML_SetUserData(parser_, this);
+    XML_SetElementHandler(parser_, &on_start_element, &on_end_element);
+    XML_SetCharacterDataHandler(parser_, &on_characters);
+    XML_SetCommentHandler(parser_, &on_comment);
+    XML_SetProcessingInstructionHandler(parser_, &on_processing_instruction);
+    XML_SetStartDoctypeDeclHandler(parser_, &on_doctype);
+  }
+
+  void feed(std::string_view text) {
+    do {
+      const std::size_t length = std::min(text.size(), kChunkSize);
+      const bool last = length == text.size();
+      if (XML_Parse(parser_, text.data(), static_cast<int>(length), last) != XML_STATUS_OK) {
+        fail();
+      }
+      text.remove_prefix(length);
+    } while (!text.empty());
+  }
+
+  [[noreturn]] void fail() {
+    if (pending_) std::rethrow_exception(pending_);
+    const std::string_view reason = refused_doctype_ ? "document type declarations are not allowed"
+                                                     : XML_ErrorString(XML_GetErrorCode(parser_));
+    throw Error(fmt::format("{} at line {} column {}", reason, XML_GetCurrentLineNumber(parser_),
+                            XML_GetCurrentColumnNumber(parser_) + 1));
+  }
+
+  // Runs one event; an exception stops the parser and is rethrown once expat has returned.
+  template <typename Event>
+  static void guarded(void* user_data, Event&& event) {
+    auto& builder = *static_cast<XmlTreeBuilder*>(user_data);
+    if (builder.pending_) return;
+    try {
+      event(builder);
+    } catch (...) {
+      builder.pending_ = std::current_exception();
+      XML_StopParser(builder.parser_, XML_FALSE);
+    }
+  }
+
+  static void on_start_element(void* user_data, const XML_Char* name, const XML_Char** atts) {
+    guarded(user_data, [&](XmlTreeBuilder& builder) { builder.start_element(name, atts); });
+  }
+  static void on_end_element(void* user_data, const XML_Char*) {
+    guarded(user_data, [](XmlTreeBuilder& builder) { builder.end_element(); });
+  }
+  static void on_characters(void* user_data, const XML_Char* text, int length) {
+    guarded(user_data, [&](XmlTreeBuilder& builder) {
+      builder.characters(std::string_view(text, static_cast<std::size_t>(length)));
+    });
+  }
+  static void on_comment(void* user_data, const XML_Char* text) {
+    guarded(user_data, [&](XmlTreeBuilder& builder) {
+      builder.add_leaf(XmlNodeKind::comment, 0, builder.store(text));
+    });
+  }
+  static void on_processing_instruction(void* user_data, const XML_Char* target,
+                                        const XML_Char* data) {
+    guarded(user_data, [&](XmlTreeBuilder& builder) {
+      builder.add_leaf(XmlNodeKind::processing_instruction, builder.intern(target),
+                       builder.store(data));
+    });
+  }
+  static void on_doctype(void* user_data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    auto& builder = *static_cast<XmlTreeBuilder*>(user_data);
+    builder.refused_doctype_ = true;
+    XML_StopParser(builder.parser_, XML_FALSE);
+  }
+
+  void start_element(const XML_Char* name, const XML_Char** atts) {
+    XmlDocument::Node node;
+    node.kind = XmlNodeKind::element;
+    node.parent = open_element_;
+    node.name = intern(name);
+    node.slice.offset = static_cast<std::uint32_t>(document_.attributes_.size());
+    for (const XML_Char** pair = atts; *pair != nullptr; pair += 2) {
+      document_.attributes_.push_back({intern(pair[0]), store(pair[1])});
+    }
+    node.slice.length =
+        static_cast<std::uint32_t>(document_.attributes_.size()) - node.slice.offset;
+    open_element_ = node_count();
+    document_.nodes_.push_back(node);
+    text_open_ = false;
+  }
+
+  void end_element() {
+    XmlDocument::Node& element = document_.nodes_[open_element_];
+    element.subtree_end = node_count();
+    open_element_ = element.parent;
+    text_open_ = false;
+  }
+
+  // Expat reports one run of text in pieces; they are joined into one text node.
+  void characters(std::string_view text) {
+    if (text_open_) {
+      document_.characters_.append(text);
+      document_.nodes_.back().slice.length += static_cast<std::uint32_t>(text.size());
+      return;
+    }
+    add_leaf(XmlNodeKind::text, 0, store(text));
+    text_open_ = true;
+  }
+
+  void add_leaf(XmlNodeKind kind, std::uint32_t name, XmlDocument::Span value) {
+    XmlDocument::Node node;
+    node.kind = kind;
+    node.parent = open_element_;
+    node.name = name;
+    node.slice = value;
+    node.subtree_end = node_count() + 1;
+    document_.nodes_.push_back(node);
+    text_open_ = false;
+  }
+
+  [[nodiscard]] XmlDocument::Span store(std::string_view text) {
+    const auto offset = static_cast<std::uint32_t>(document_.characters_.size());
+    document_.characters_.append(text);
+    return {offset, static_cast<std::uint32_t>(text.size())};
+  }
+
+  [[nodiscard]] std::uint32_t intern(std::string_view name) {
+    if (const auto found = name_ids_.find(name); found != name_ids_.end()) return found->second;
+    const auto id = static_cast<std::uint32_t>(document_.names_.size());
+    const std::size_t separator = name.find(kNamespaceSeparator);
+    if (separator == std::string_view::npos) {
+      document_.names_.push_back({std::string(), std::string(name)});
+    } else {
+      document_.names_.push_back(
+          {std::string(name.substr(0, separator)), std::string(name.substr(separator + 1))});
+    }
+    name_ids_.emplace(std::string(name), id);
+    return id;
+  }
+
+  [[nodiscard]] std::uint32_t node_count() const {
+    return static_cast<std::uint32_t>(document_.nodes_.size());
+  }
+
+  XmlDocument& document_;
+  XML_Parser parser_ = nullptr;
+  std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> name_ids_;
+  std::uint32_t open_element_ = 0;
+  bool text_open_ = false;
+  bool refused_doctype_ = false;
+  std::exception_ptr pending_;
+};
+
+XmlDocument XmlDocument::parse(std::string_view bytes) {
+  return XmlTreeBuilder::build(bytes, nullptr);
+}
+
+XmlDocument XmlDocument::parse_text(std::string_view text) {
+  return XmlTreeBuilder::build(text, "UTF-8");
+}
+
+std::optional<XmlNode> XmlDocument::root_element() const {
+  for (const XmlNode child : document_node().children()) {
+    if (child.is_element()) return child;
+  }
+  return std::nullopt;
+}
+
+XmlNode XmlNodeRange::iterator::operator*() const { return {document_, index_}; }
+
+XmlNodeRange::iterator& XmlNodeRange::iterator::operator++() {
+  index_ = by_sibling_ ? document_->nodes_[index_].subtree_end : index_ + 1;
+  return *this;
+}
+
+XmlNodeRange::iterator XmlNodeRange::iterator::operator++(int) {
+  iterator before = *this;
+  ++*this;
+  return before;
+}
+
+XmlNodeKind XmlNode::kind() const { return document_->nodes_[index_].kind; }
+
+std::string_view XmlNode::local_name() const {
+  const auto& node = document_->nodes_[index_];
+  if (node.kind != XmlNodeKind::element && node.kind != XmlNodeKind::processing_instruction) {
+    return {};
+  }
+  return document_->names_[node.name].local_name;
+}
+
+std::string_view XmlNode::namespace_uri() const {
+  const auto& node = document_->nodes_[index_];
+  if (node.kind != XmlNodeKind::element) return {};
+  return document_->names_[node.name].namespace_uri;
+}
+
+std::string_view XmlNode::value() const {
+  const auto& node = document_->nodes_[index_];
+  if (node.kind == XmlNodeKind::element || node.kind == XmlNodeKind::document) return {};
+  return document_->span_text(node.slice);
+}
+
+std::span<const XmlDocument::Attribute> XmlDocument::attributes_of(std::uint32_t index) const {
+  const Span slice = nodes_[index].slice;
+  if (nodes_[index].kind != XmlNodeKind::element) return {};
+  return std::span(attributes_).subspan(slice.offset, slice.length);
+}
+
+std::vector<XmlAttribute> XmlNode::attributes() const {
+  const auto records = document_->attributes_of(index_);
+  std::vector<XmlAttribute> result;
+  result.reserve(records.size());
+  for (const auto& attribute : records) {
+    const auto& name = document_->names_[attribute.name];
+    result.push_back({name.namespace_uri, name.local_name, document_->span_text(attribute.value)});
+  }
+  return result;
+}
+
+std::optional<std::string_view> XmlNode::attribute(std::string_view local_name,
+                                                   std::string_view namespace_uri) const {
+  for (const auto& attribute : document_->attributes_of(index_)) {
+    const auto& name = document_->names_[attribute.name];
+    if (name.local_name == local_name && name.namespace_uri == namespace_uri) {
+      return document_->span_text(attribute.value);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<XmlNode> XmlNode::parent() const {
+  if (index_ == 0) return std::nullopt;
+  return XmlNode(document_, document_->nodes_[index_].parent);
+}
+
+std::optional<XmlNode> XmlNode::first_child() const {
+  if (document_->nodes_[index_].subtree_end == index_ + 1) return std::nullopt;
+  return XmlNode(document_, index_ + 1);
+}
+
+std::optional<XmlNode> XmlNode::next_sibling() const {
+  if (index_ == 0) return std::nullopt;
+  const auto& nodes = document_->nodes_;
+  const std::uint32_t next = nodes[index_].subtree_end;
+  if (next == nodes[nodes[index_].parent].subtree_end) return std::nullopt;
+  return XmlNode(document_, next);
+}
+
+XmlNodeRange XmlNode::children() const {
+  return {document_, index_ + 1, document_->nodes_[index_].subtree_end, true};
+}
+
+XmlNodeRange XmlNode::descendants() const {
+  return {document_, index_ + 1, document_->nodes_[index_].subtree_end, false};
+}
+
+std::optional<XmlNode> XmlNode::first_child_element(std::string_view local_name) const {
+  for (const XmlNode child : children()) {
+    if (child.is_element() && child.local_name() == local_name) return child;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> XmlNode::first_child_text() const {
+  const std::optional<XmlNode> child = first_child();
+  if (!child || child->kind() != XmlNodeKind::text) return std::nullopt;
+  return child->value();
+}
+
+namespace {
+
+std::string quoted(std::string_view text) {
+  std::string result = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        result += "\\\"";
+        break;
+      case '\\':
+        result += "\\\\";
+        break;
+      case '\n':
+        result += "\\n";
+        break;
+      case '\r':
+        result += "\\r";
+        break;
+      case '\t':
+        result += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          result += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        } else {
+          result += c;
+        }
+    }
+  }
+  return result + "\"";
+}
+
+std::string qualified(std::string_view namespace_uri, std::string_view local_name) {
+  if (namespace_uri.empty()) return std::string(local_name);
+  return fmt::format("{{{}}}{}", namespace_uri, local_name);
+}
+
+std::string describe(const XmlNode& node) {
+  switch (node.kind()) {
+    case XmlNodeKind::document:
+      return "document";
+    case XmlNodeKind::element: {
+      std::string line = "element " + qualified(node.namespace_uri(), node.local_name());
+      for (const XmlAttribute& attribute : node.attributes()) {
+        line += fmt::format(" {}={}", qualified(attribute.namespace_uri, attribute.local_name),
+                            quoted(attribute.value));
+      }
+      return line;
+    }
+    case XmlNodeKind::text:
+      return "text " + quoted(node.value());
+    case XmlNodeKind::comment:
+      return "comment " + quoted(node.value());
+    case XmlNodeKind::processing_instruction:
+      return fmt::format("pi {} {}", node.local_name(), quoted(node.value()));
+  }
+  return {};
+}
+
+std::size_t depth_of(XmlNode node) {
+  std::size_t depth = 0;
+  for (auto parent = node.parent(); parent; parent = parent->parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+std::string to_debug_string(const XmlDocument& document) {
+  std::string result = describe(document.document_node()) + "\n";
+  for (const XmlNode node : document.document_node().descendants()) {
+    result += std::string(2 * depth_of(node), ' ') + describe(node) + "\n";
+  }
+  return result;
+}
+
+}  // namespace korvi

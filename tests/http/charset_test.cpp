@@ -1,0 +1,55 @@
+#include "http/charset.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvi {
+namespace {
+
+TEST(CharsetOf, ReadsTheParameter) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"application/json", std::nullopt},
+      {"text/plain; charset=ISO-8859-1", "ISO-8859-1"},
+      {"text/plain;format=flowed; CHARSET = \"utf-16le\" ", "utf-16le"},
+      {"text/plain; charset", std::nullopt},
+  };
+  for (const auto& [content_type, charset] : cases) {
+    EXPECT_EQ(charset_of(content_type), charset) << content_type;
+  }
+}
+
+TEST(DecodeText, DecodesByMarkThenCharsetAndReplacesWhatIsInvalid) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> charset;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"caf\xC3\xA9", std::nullopt, "caf\xC3\xA9"},
+      {"a\xFF"
+       "b",
+       std::nullopt,
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xE2\x82", "utf-8", "\xEF\xBF\xBD"},
+      {"\xF0\x9F\x98"
+       "x\xC0\xAF",
+       "UTF8", "\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", std::nullopt, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"caf\xE9", "ISO-8859-1", "caf\xC3\xA9"},
+      {"caf\xE9", "no-such-charset", "caf\xEF\xBF\xBD"},
+      {"\xEF\xBB\xBFok", "ISO-8859-1", "ok"},
+      {std::string("\xFF\xFEo\0k\0", 6), std::nullopt, "ok"},
+      {std::string("a\0\xD8", 3), "UTF-16LE", "a\xEF\xBF\xBD"},
+      {"a\x81", "ascii", "a\xEF\xBF\xBD"},
+  };
+  for (const auto& [bytes, charset, text] : cases) {
+    EXPECT_EQ(decode_text(bytes, charset), text) << bytes;
+  }
+}
+
+}  // namespace
+}  // namespace korvi

@@ -1,0 +1,237 @@
+#include "http/client.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "base/error.hpp"
+#include "http/json_body.hpp"
+#include "support/test_tenant.hpp"
+
+namespace korvi {
+namespace {
+
+using test::CannedReply;
+using test::HeaderList;
+using test::TestTenant;
+using ::testing::MatchesRegex;
+
+constexpr const char* proxy_variables[] = {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY",
+                                           "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+
+// Requests of these tests reach the tenant directly, whatever proxy the shell names.
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : proxy_variables) unsetenv(name);
+  }
+  void TearDown() override { unsetenv("http_proxy"); }
+
+  [[nodiscard]] std::string host() const { return "127.0.0.1:" + std::to_string(tenant.port()); }
+
+  TestTenant tenant;
+  HttpClient client;
+};
+
+TEST_F(HttpClientTest, SendsHeadersInOrderAndReadsTheReply) {
+  tenant.reply("GET", "/api/v1/x", {203, {{"X-One", "1"}, {"x-one", "2"}}, "body", {}});
+  const HttpReply reply =
+      client.send({HttpMethod::get,
+                   tenant.url() + "/api/v1/x",
+                   {{"Accept", "application/json"}, {"Authorization", "Bearer t"}},
+                   {}});
+  EXPECT_EQ(reply.status(), 203);
+  EXPECT_TRUE(reply.is_success());
+  EXPECT_EQ(reply.header("X-ONE"), "1");
+  EXPECT_EQ(reply.header("Content-Length"), "4");
+  EXPECT_EQ(reply.header("X-Two"), std::nullopt);
+  EXPECT_EQ(reply.body_bytes(), "body");
+  const auto requests = tenant.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].headers,
+            (HeaderList{
+                {"Host", host()}, {"Accept", "application/json"}, {"Authorization", "Bearer t"}}));
+  EXPECT_EQ(requests[0].body, "");
+}
+
+TEST_F(HttpClientTest, SendsOnlyHostAndTheDefaultAcceptOfItsOwn) {
+  tenant.reply("GET", "/", {500, {}, "", {}});
+  const HttpReply reply = client.send({HttpMethod::get, tenant.url(), {}, {}});
+  EXPECT_EQ(reply.status(), 500);
+  EXPECT_FALSE(reply.is_success());
+  EXPECT_EQ(tenant.requests().at(0).headers, (HeaderList{{"Host", host()}, {"Accept", "*/*"}}));
+}
+
+TEST_F(HttpClientTest, PostsABodyWithoutExpectingContinue) {
+  const std::string body(5000, 'b');
+  tenant.reply("POST", "/token", {200, {}, "ok", {}});
+  const HttpReply reply = client.send(
+      {HttpMethod::post, tenant.url() + "/token", {{"Content-Type", "text/plain"}}, body});
+  EXPECT_EQ(reply.body_bytes(), "ok");
+  const auto request = tenant.requests().at(0);
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.headers, (HeaderList{{"Host", host()},
+                                         {"Accept", "*/*"},
+                                         {"Content-Type", "text/plain"},
+                                         {"Content-Length", "5000"}}));
+  EXPECT_EQ(request.body, body);
+}
+
+TEST_F(HttpClientTest, PostsNoContentTypeItWasNotGiven) {
+  tenant.reply("POST", "/deploy", {202, {}, "", {}});
+  EXPECT_EQ(client.send({HttpMethod::post, tenant.url() + "/deploy", {}, {}}).status(), 202);
+  const auto request = tenant.requests().at(0);
+  EXPECT_EQ(request.headers,
+            (HeaderList{{"Host", host()}, {"Accept", "*/*"}, {"Content-Length", "0"}}));
+}
+
+TEST_F(HttpClientTest, SerialisesTheUrlBeforeSending) {
+  tenant.reply("GET", "/a%20b/c?q=%27x%27%20y", {200, {}, "found", {}});
+  const HttpReply reply =
+      client.send({HttpMethod::get, tenant.url() + "/a b/./d/../c?q='x' y#frag", {}, {}});
+  EXPECT_EQ(reply.body_bytes(), "found");
+  EXPECT_EQ(tenant.requests().at(0).target, "/a%20b/c?q=%27x%27%20y");
+}
+
+TEST_F(HttpClientTest, ReusesItsConnection) {
+  tenant.reply("GET", "/one", {200, {}, "1", {}});
+  tenant.reply("GET", "/two", {200, {}, "2", {}});
+  EXPECT_EQ(client.send({HttpMethod::get, tenant.url() + "/one", {}, {}}).body_bytes(), "1");
+  EXPECT_EQ(client.send({HttpMethod::get, tenant.url() + "/two", {}, {}}).body_bytes(), "2");
+  const auto requests = tenant.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].connection, requests[1].connection);
+}
+
+TEST_F(HttpClientTest, RefusesAUrlThatIsNotAbsoluteAndSendsNothing) {
+  try {
+    (void)client.send({HttpMethod::get, "127.0.0.1/token", {}, {}});
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.message(), "invalid URL: relative URL without a base");
+  }
+  EXPECT_TRUE(tenant.requests().empty());
+}
+
+TEST_F(HttpClientTest, RefusesAHeaderThatCouldEndItsLineAndSendsNothing) {
+  const std::vector<std::pair<HeaderList, std::string>> cases = {
+      {{{"APIKey", "key\nX-Injected: 1"}}, "invalid value for HTTP header `APIKey`"},
+      {{{"Authorization", "Bearer a\rb"}}, "invalid value for HTTP header `Authorization`"},
+      {{{"X-Del", "\x7F"}}, "invalid value for HTTP header `X-Del`"},
+      {{{"Bad Name", "v"}}, "invalid HTTP header name `Bad Name`"},
+      {{{"", "v"}}, "invalid HTTP header name ``"},
+  };
+  for (const auto& [headers, message] : cases) {
+    try {
+      (void)client.send({HttpMethod::get, tenant.url(), headers, {}});
+      ADD_FAILURE() << message;
+    } catch (const Error& error) {
+      EXPECT_EQ(error.message(), message);
+    }
+  }
+  EXPECT_TRUE(tenant.requests().empty());
+}
+
+TEST_F(HttpClientTest, SendsTabsAndBytesPastAscii) {
+  tenant.reply("GET", "/", {200, {}, "", {}});
+  (void)client.send({HttpMethod::get, tenant.url(), {{"X-Value", "a\tb \xC3\xA9"}}, {}});
+  EXPECT_EQ(tenant.requests().at(0).header("X-Value"), "a\tb \xC3\xA9");
+}
+
+TEST_F(HttpClientTest, ReportsAConnectionFailureWithCurlsText) {
+  std::uint16_t closed_port = 0;
+  {
+    const TestTenant gone;
+    closed_port = gone.port();
+  }
+  try {
+    (void)client.send(
+        {HttpMethod::get, "http://127.0.0.1:" + std::to_string(closed_port) + "/", {}, {}});
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_THAT(error.message(), MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " +
+                                              std::to_string(closed_port) +
+                                              " after [0-9]+ ms: Couldn't connect to server"));
+  }
+}
+
+TEST_F(HttpClientTest, KeepsABrokenBodyForTheReader) {
+  tenant.reply("GET", "/zip", {200, {{"Content-Type", "application/zip"}}, "0123456789", 4});
+  const HttpReply reply = client.send({HttpMethod::get, tenant.url() + "/zip", {}, {}});
+  EXPECT_EQ(reply.status(), 200);
+  EXPECT_EQ(reply.header("content-type"), "application/zip");
+  for (const auto& read : {+[](const HttpReply& r) { (void)r.body_bytes(); },
+                           +[](const HttpReply& r) { (void)r.body_text(); }}) {
+    try {
+      read(reply);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.message(), "transfer closed with 6 bytes remaining to read");
+    }
+  }
+}
+
+TEST_F(HttpClientTest, DecodesTheBodyByItsCharset) {
+  tenant.reply("GET", "/latin",
+               {200, {{"Content-Type", "text/plain; charset=iso-8859-1"}}, "caf\xE9", {}});
+  tenant.reply("GET", "/utf8", {200, {{"Content-Type", "text/plain"}}, "caf\xE9", {}});
+  EXPECT_EQ(client.send({HttpMethod::get, tenant.url() + "/latin", {}, {}}).body_text(),
+            "caf\xC3\xA9");
+  const HttpReply utf8 = client.send({HttpMethod::get, tenant.url() + "/utf8", {}, {}});
+  EXPECT_EQ(utf8.body_text(), "caf\xEF\xBF\xBD");
+  EXPECT_EQ(utf8.body_bytes(), "caf\xE9");
+}
+
+struct Sample {
+  std::string name;
+};
+
+}  // namespace
+
+template <>
+struct JsonRecord<Sample> {
+  static constexpr std::string_view name = "Sample";
+  static constexpr std::tuple fields{json_required("name", &Sample::name)};
+};
+
+namespace {
+
+TEST_F(HttpClientTest, ReadsTheBodyAsJson) {
+  tenant.reply("GET", "/good", {200, {}, R"({"name":"n"})", {}});
+  tenant.reply("GET", "/bad", {200, {}, R"({"other":1})", {}});
+  tenant.reply("GET", "/broken", {200, {}, R"({"name":"n"})", 3});
+  EXPECT_EQ(body_json<Sample>(client.send({HttpMethod::get, tenant.url() + "/good", {}, {}})).name,
+            "n");
+  const auto failure = [&](const std::string& path) {
+    try {
+      (void)body_json<Sample>(client.send({HttpMethod::get, tenant.url() + path, {}, {}}));
+    } catch (const Error& error) {
+      return std::pair(error.message(), error.causes());
+    }
+    return std::pair(std::string("no error"), std::vector<std::string>());
+  };
+  EXPECT_EQ(failure("/bad"),
+            std::pair(std::string("error decoding response body"),
+                      std::vector<std::string>{"missing field `name` at line 1 column 11"}));
+  EXPECT_EQ(failure("/broken"),
+            std::pair(std::string("transfer closed with 9 bytes remaining to read"),
+                      std::vector<std::string>()));
+}
+
+TEST_F(HttpClientTest, GoesThroughTheProxyOfTheEnvironment) {
+  const std::string target = "http://korvi-proxy-test.invalid/api/v1/x";
+  tenant.reply("GET", target, {200, {}, "proxied", {}});
+  setenv("http_proxy", tenant.url().c_str(), 1);
+  HttpClient proxied;
+  EXPECT_EQ(proxied.send({HttpMethod::get, target, {}, {}}).body_bytes(), "proxied");
+  const auto requests = tenant.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, target);
+  EXPECT_EQ(requests[0].header("Host"), "korvi-proxy-test.invalid");
+}
+
+}  // namespace
+}  // namespace korvi
