@@ -14,15 +14,25 @@
 namespace korvi {
 namespace {
 
+// One callable out of several lambdas, for std::visit: every alternative must have its overload,
+// so a command value that is not dispatched does not compile.
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+
+[[noreturn]] void not_available_yet() { throw Error("this command is not available yet"); }
+
 // The config commands read or write the store themselves; --profile plays no part in them.
 void run_config(const ConfigCommands& command) {
-  if (const auto* set = std::get_if<config_commands::Set>(&command)) {
-    config_set(set->profile, set->file);
-  } else if (std::holds_alternative<config_commands::List>(command)) {
-    config_list();
-  } else {
-    config_set_default(std::get<config_commands::SetDefault>(command).profile);
-  }
+  std::visit(Overloaded{
+                 [](const config_commands::Set& set) { config_set(set.profile, set.file); },
+                 [](const config_commands::List&) { config_list(); },
+                 [](const config_commands::SetDefault& set_default) {
+                   config_set_default(set_default.profile);
+                 },
+             },
+             command);
 }
 
 // The deploy to carry out: the subcommand when given, else the positional FILE as a batch.
@@ -35,27 +45,59 @@ DeployCommands chosen_deploy_command(const commands::Deploy& deploy) {
 
 void run_list(const ListCommands& command, const ConfigFile& config,
               const std::string& profile_name) {
-  if (std::holds_alternative<list_commands::Packages>(command)) {
-    list_packages(config, profile_name);
-  } else if (std::holds_alternative<list_commands::ServiceEndpoints>(command)) {
-    list_service_endpoints(config, profile_name);
-  } else {
-    throw Error("this command is not available yet");
-  }
+  std::visit(Overloaded{
+                 [&](const list_commands::Packages&) { list_packages(config, profile_name); },
+                 [&](const list_commands::Iflows&) { not_available_yet(); },
+                 [&](const list_commands::ServiceEndpoints&) {
+                   list_service_endpoints(config, profile_name);
+                 },
+                 [&](const list_commands::Configurations&) { not_available_yet(); },
+             },
+             command);
 }
 
-// Every other command works on a tenant: the store is loaded and the profile chosen first.
-void run_tenant_command(const Cli& cli) {
-  const ConfigFile config = load_config();
-  const std::string profile_name = resolve_profile_name(cli.profile, config);
-  if (const auto* list = std::get_if<commands::List>(&cli.command)) {
-    run_list(list->command, config, profile_name);
-    return;
-  }
-  if (const auto* deploy = std::get_if<commands::Deploy>(&cli.command)) {
-    static_cast<void>(chosen_deploy_command(*deploy));
-  }
-  throw Error("this command is not available yet");
+void run_get(const GetCommands& command, const ConfigFile&, const std::string&) {
+  std::visit(Overloaded{
+                 [&](const get_commands::Iflow&) { not_available_yet(); },
+             },
+             command);
+}
+
+// The store and the profile of a command that works on a tenant, loaded and chosen before the
+// command itself checks anything.
+struct ChosenProfile {
+  ConfigFile config;
+  std::string name;
+};
+
+ChosenProfile choose_profile(const Cli& cli) {
+  ConfigFile config = load_config();
+  std::string name = resolve_profile_name(cli.profile, config);
+  return {std::move(config), std::move(name)};
+}
+
+void dispatch(const Cli& cli) {
+  std::visit(Overloaded{
+                 [](const commands::Config& config) { run_config(config.command); },
+                 [&](const commands::List& list) {
+                   const ChosenProfile profile = choose_profile(cli);
+                   run_list(list.command, profile.config, profile.name);
+                 },
+                 [&](const commands::Get& get) {
+                   const ChosenProfile profile = choose_profile(cli);
+                   run_get(get.command, profile.config, profile.name);
+                 },
+                 [&](const commands::Deploy& deploy) {
+                   const ChosenProfile profile = choose_profile(cli);
+                   static_cast<void>(chosen_deploy_command(deploy));
+                   not_available_yet();
+                 },
+                 [&](const commands::Logs&) {
+                   const ChosenProfile profile = choose_profile(cli);
+                   not_available_yet();
+                 },
+             },
+             cli.command);
 }
 
 }  // namespace
@@ -63,12 +105,7 @@ void run_tenant_command(const Cli& cli) {
 std::optional<ParserExit> run(const std::vector<std::string>& args) {
   std::variant<Cli, ParserExit> parsed = parse_command_line(args, read_process_environment());
   if (auto* exit = std::get_if<ParserExit>(&parsed)) return std::move(*exit);
-  const Cli& cli = std::get<Cli>(parsed);
-  if (const auto* config = std::get_if<commands::Config>(&cli.command)) {
-    run_config(config->command);
-  } else {
-    run_tenant_command(cli);
-  }
+  dispatch(std::get<Cli>(parsed));
   return std::nullopt;
 }
 
