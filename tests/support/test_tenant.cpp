@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <stdexcept>
 
 namespace korvi::test {
@@ -62,8 +63,7 @@ RecordedRequest parse_head(std::string_view head) {
   const auto first_blank = request_line.find(' ');
   const auto last_blank = request_line.rfind(' ');
   request.method = std::string(request_line.substr(0, first_blank));
-  request.target =
-      std::string(request_line.substr(first_blank + 1, last_blank - first_blank - 1));
+  request.target = std::string(request_line.substr(first_blank + 1, last_blank - first_blank - 1));
   while (line_end != std::string_view::npos) {
     const std::size_t start = line_end + 2;
     line_end = head.find("\r\n", start);
@@ -81,6 +81,18 @@ std::string reply_head(const CannedReply& reply) {
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";
   return head;
+}
+
+const CannedReply bad_length_reply{400, {}, "the Content-Length is not a number", {}};
+
+// The body length the request announces (0 when it announces none); nullopt when its
+// Content-Length is not a decimal number that fits.
+std::optional<std::size_t> content_length(const RecordedRequest& request) {
+  const std::string text = request.header("Content-Length").value_or("0");
+  std::size_t length = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return length;
 }
 
 }  // namespace
@@ -119,7 +131,7 @@ std::string TestTenant::url() const { return "http://127.0.0.1:" + std::to_strin
 
 void TestTenant::reply(const std::string& method, const std::string& target, CannedReply reply) {
   const std::lock_guard lock(mutex_);
-  replies_[{method, target}].push_back(std::move(reply));
+  replies_[{method, target}].queued.push_back(std::move(reply));
 }
 
 std::vector<RecordedRequest> TestTenant::requests() const {
@@ -149,9 +161,11 @@ CannedReply TestTenant::next_reply(const RecordedRequest& request) {
     return CannedReply{404, {}, "no canned reply for " + request.method + " " + request.target, {}};
   }
   auto& queue = found->second;
-  CannedReply reply = queue.front();
-  if (queue.size() > 1) queue.erase(queue.begin());
-  return reply;
+  if (!queue.queued.empty()) {
+    queue.last_served = std::move(queue.queued.front());
+    queue.queued.pop_front();
+  }
+  return *queue.last_served;
 }
 
 void TestTenant::serve_connection(int fd, std::size_t connection) {
@@ -164,16 +178,19 @@ void TestTenant::serve_connection(int fd, std::size_t connection) {
     RecordedRequest request = parse_head(std::string_view(buffer).substr(0, head_end));
     request.connection = connection;
     buffer.erase(0, head_end + 4);
-    const std::size_t body_length =
-        std::stoul(request.header("Content-Length").value_or("0"));
+    const auto body_length = content_length(request);
+    if (!body_length) {
+      send_all(fd, reply_head(bad_length_reply) + bad_length_reply.body);
+      return;
+    }
     if (equals_ignoring_case(request.header("Expect").value_or(""), "100-continue")) {
       send_all(fd, "HTTP/1.1 100 Continue\r\n\r\n");
     }
-    while (buffer.size() < body_length) {
+    while (buffer.size() < *body_length) {
       if (!read_more(fd, buffer, stopping_)) return;
     }
-    request.body = buffer.substr(0, body_length);
-    buffer.erase(0, body_length);
+    request.body = buffer.substr(0, *body_length);
+    buffer.erase(0, *body_length);
 
     const CannedReply reply = next_reply(request);
     send_all(fd, reply_head(reply));

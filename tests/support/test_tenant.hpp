@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,8 +52,8 @@ class TestTenant {
   // "http://127.0.0.1:{port}"
   [[nodiscard]] std::string url() const;
 
-  // Adds a reply for `method` and `target`. Several replies for one key are served in the order
-  // they were added; the last one is then served for every further request.
+  // Queues a reply for `method` and `target`. Queued replies are served in the order they were
+  // added; a request that finds none queued gets the last one served for its key again.
   void reply(const std::string& method, const std::string& target, CannedReply reply);
   [[nodiscard]] std::vector<RecordedRequest> requests() const;
 
@@ -65,7 +66,13 @@ class TestTenant {
   std::uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
-  std::map<std::pair<std::string, std::string>, std::vector<CannedReply>> replies_;
+  // The replies of one method and target: those not served yet, and the last one served.
+  struct ReplyQueue {
+    std::deque<CannedReply> queued;
+    std::optional<CannedReply> last_served;
+  };
+
+  std::map<std::pair<std::string, std::string>, ReplyQueue> replies_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
