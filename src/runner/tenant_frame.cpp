@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "base/error.hpp"
-#include "http/status.hpp"
 #include "config/profile_store.hpp"
+#include "http/status.hpp"
 
 namespace korvi {
 
@@ -18,14 +18,19 @@ TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_n
   return {base_url_of(get_profile(store, profile_name).url), std::move(token)};
 }
 
-HttpReply tenant_get(HttpClient& client, const TenantTarget& target, std::string_view path,
-                     std::string_view accept, const std::string& context) {
-  const HttpRequest request{
+HttpRequest tenant_request(const TenantTarget& target, std::string_view path,
+                           std::string_view accept) {
+  return {
       HttpMethod::get,
       target.base_url + std::string(path),
       {{"Accept", std::string(accept)}, {"Authorization", "Bearer " + target.token}},
       {},
   };
+}
+
+HttpReply tenant_get(HttpClient& client, const TenantTarget& target, std::string_view path,
+                     std::string_view accept, const std::string& context) {
+  const HttpRequest request = tenant_request(target, path, accept);
   return with_context(context, [&] { return client.send(request); });
 }
 

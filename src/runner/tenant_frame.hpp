@@ -26,6 +26,11 @@ struct TenantTarget {
 [[nodiscard]] TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_name,
                                          std::string token);
 
+// GET base URL + `path` with `Accept: {accept}` and `Authorization: Bearer {token}`, in that
+// order.
+[[nodiscard]] HttpRequest tenant_request(const TenantTarget& target, std::string_view path,
+                                         std::string_view accept);
+
 // Sends GET base URL + `path` with `Accept: {accept}` and `Authorization: Bearer {token}`, in
 // that order. Throws Error(`context`) over the client's error when no reply arrives.
 [[nodiscard]] HttpReply tenant_get(HttpClient& client, const TenantTarget& target,
