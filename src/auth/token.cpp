@@ -6,11 +6,11 @@
 
 #include "auth/token_cache.hpp"
 #include "base/error.hpp"
-#include "http/form_encoding.hpp"
-#include "http/client.hpp"
-#include "http/json_body.hpp"
-#include "http/status.hpp"
 #include "config/profile_store.hpp"
+#include "http/client.hpp"
+#include "http/form_encoding.hpp"
+#include "http/status.hpp"
+#include "records/json_body.hpp"
 
 namespace korvi {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/console.hpp"
 #include "base/error.hpp"
-#include "http/json_body.hpp"
+#include "records/json_body.hpp"
 #include "records/package_list.hpp"
 #include "runner/list_session.hpp"
 #include "runner/package_helpers.hpp"

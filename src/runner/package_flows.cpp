@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "base/error.hpp"
-#include "http/json_body.hpp"
 #include "http/status.hpp"
+#include "records/json_body.hpp"
 #include "runner/fetch_contexts.hpp"
 
 namespace korvi {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/error.hpp"
-#include "http/json_body.hpp"
+#include "records/json_body.hpp"
 #include "support/test_tenant.hpp"
 
 namespace korvi {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "http/json_body.hpp"
 #include "records/iflow_list.hpp"
+#include "records/json_body.hpp"
 #include "records/package_list.hpp"
 
 namespace korvi {
