@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "base/text.hpp"
+
 namespace korvi {
 namespace {
 
@@ -12,7 +14,7 @@ void append_cause(std::string& report, std::string_view prefix, std::string_view
                   std::string_view message) {
   report += '\n';
   report += prefix;
-  for (char c : message) {
+  for (char c : terminal_safe(message)) {
     report += c;
     if (c == '\n') report += indent;
   }
@@ -21,7 +23,7 @@ void append_cause(std::string& report, std::string_view prefix, std::string_view
 }  // namespace
 
 std::string format_error_report(const Error& error) {
-  std::string report = "Error: " + error.message();
+  std::string report = "Error: " + terminal_safe(error.message());
   const auto& causes = error.causes();
   if (!causes.empty()) {
     report += "\n\nCaused by:";

@@ -8,7 +8,7 @@ namespace korvi {
 
 // The final report of a failed command: "Error: " and the message, then the causes under
 // "Caused by:" (indented by four blanks when there is one, numbered when there are several),
-// ending in one line feed.
+// ending in one line feed. Control characters in the texts are shown as U+FFFD.
 [[nodiscard]] std::string format_error_report(const Error& error);
 
 }  // namespace korvi

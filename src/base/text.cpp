@@ -60,6 +60,15 @@ std::size_t trailing_white_space_length(std::string_view text) noexcept {
   return 0;
 }
 
+constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
+
+// True for the single bytes a terminal may take as a control: C0 except tab, line feed and
+// carriage return, DEL, and the C1 range of 8-bit terminals.
+bool is_control_byte(std::uint8_t byte) noexcept {
+  if (byte == '\t' || byte == '\n' || byte == '\r') return false;
+  return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) noexcept {
@@ -81,6 +90,24 @@ std::string_view trim_white_space(std::string_view text) noexcept {
     text.remove_suffix(length);
   }
   return text;
+}
+
+std::string terminal_safe(std::string_view text) {
+  std::string safe;
+  safe.reserve(text.size());
+  while (!text.empty()) {
+    const auto lead = static_cast<std::uint8_t>(text.front());
+    const auto decoded = lead < 0x80 ? std::nullopt : decode_first(text);
+    const std::size_t length = decoded ? decoded->length : 1;
+    const bool is_control = decoded ? decoded->code_point <= 0x9F : is_control_byte(lead);
+    if (is_control) {
+      safe.append(replacement_character);
+    } else {
+      safe.append(text.substr(0, length));
+    }
+    text.remove_prefix(length);
+  }
+  return safe;
 }
 
 bool equals_ignoring_ascii_case(std::string_view left, std::string_view right) noexcept {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace korvi {
@@ -15,5 +16,11 @@ namespace korvi {
 // True when both texts are equal after folding ASCII letters to lower case.
 [[nodiscard]] bool equals_ignoring_ascii_case(std::string_view left,
                                               std::string_view right) noexcept;
+
+// `text` as it may be shown on a terminal: ESC and the other C0 controls except tab, line feed
+// and carriage return, DEL, the C1 controls U+0080 to U+009F and the bytes 0x80 to 0x9F outside a
+// well-formed sequence each become U+FFFD, so that text from a tenant cannot drive the terminal.
+// Everything else, invalid UTF-8 included, is kept byte for byte.
+[[nodiscard]] std::string terminal_safe(std::string_view text);
 
 }  // namespace korvi

@@ -21,7 +21,8 @@ inline constexpr ColumnWidthLimit parameter_value_width_limit{2, 120};
 
 // Renders a table with rounded borders: the header row in bright green, one rule under it, then
 // one line per data row, without a line feed after the last line. A cell text with line feeds
-// spans several lines of its row. Every row holds one text per header.
+// spans several lines of its row; control characters in it are shown as U+FFFD. Every row holds
+// one text per header.
 [[nodiscard]] std::string render_table(std::span<const std::string_view> headers,
                                        const std::vector<std::vector<std::string_view>>& rows,
                                        std::optional<ColumnWidthLimit> limit = std::nullopt);

@@ -28,20 +28,31 @@ TEST(FormatErrorReport, MatchesTheReportByteForByte) {
   const std::vector<ReportCase> cases = {
       {"no cause", {}, "Error: top\n"},
       {"one cause", {"inner"}, "Error: top\n\nCaused by:\n    inner\n"},
-      {"two causes", {"first", "second"}, "Error: top\n\nCaused by:\n    0: first\n    1: second\n"},
+      {"two causes",
+       {"first", "second"},
+       "Error: top\n\nCaused by:\n    0: first\n    1: second\n"},
       {"eleven causes",
        {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10"},
        "Error: top\n\nCaused by:\n    0: c0\n    1: c1\n    2: c2\n    3: c3\n    4: c4\n"
        "    5: c5\n    6: c6\n    7: c7\n    8: c8\n    9: c9\n   10: c10\n"},
-      {"one cause of several lines", {"line one\nline two"},
+      {"one cause of several lines",
+       {"line one\nline two"},
        "Error: top\n\nCaused by:\n    line one\n    line two\n"},
-      {"several causes, one of several lines", {"a\nb\nc", "d"},
+      {"several causes, one of several lines",
+       {"a\nb\nc", "d"},
        "Error: top\n\nCaused by:\n    0: a\n       b\n       c\n    1: d\n"},
   };
   for (const auto& test_case : cases) {
     EXPECT_EQ(format_error_report(error_with_causes("top", test_case.causes)), test_case.expected)
         << test_case.name;
   }
+}
+
+TEST(FormatErrorReport, ShowsControlsInTheMessageAndTheCausesAsReplacementCharacters) {
+  const Error error("bad \x1b]0;pwned\x07", Error("cause \x1b[2J\nnext\tline \xC2\x9B"));
+  EXPECT_EQ(format_error_report(error),
+            "Error: bad \uFFFD]0;pwned\uFFFD\n\nCaused by:\n    cause \uFFFD[2J\n    next\tline "
+            "\uFFFD\n");
 }
 
 TEST(Error, WrappingKeepsTheWholeChainNearestFirst) {

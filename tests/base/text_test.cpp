@@ -45,5 +45,29 @@ TEST(EqualsIgnoringAsciiCase, FoldsAsciiLettersOnly) {
   EXPECT_FALSE(equals_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));
 }
 
+TEST(TerminalSafe, ShowsControlsAsTheReplacementCharacter) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"tab\tline\nreturn\r", "tab\tline\nreturn\r"},
+      {"\x1b]0;title\x07name", fffd + "]0;title" + fffd + "name"},
+      {"\x1b[2J", fffd + "[2J"},
+      {std::string("nul\0end", 7), "nul" + fffd + "end"},
+      {"\x01\x08\x0b\x0c\x1f \x7f", fffd + fffd + fffd + fffd + fffd + " " + fffd},
+      {"csi \xC2\x9B"
+       "31m, nel \xC2\x85, pad \xC2\x80",
+       "csi " + fffd + "31m, nel " + fffd + ", pad " + fffd},
+      {"caf\xC3\xA9 \xC2\xA0 \xE2\x80\x94 \xF0\x9F\x98\x80",
+       "caf\xC3\xA9 \xC2\xA0 \xE2\x80\x94 \xF0\x9F\x98\x80"},
+      {"raw \x9B"
+       "31m",
+       "raw " + fffd + "31m"},
+      {"invalid \xFF\xC3 kept", "invalid \xFF\xC3 kept"},
+      {"cut \xE2\x80", "cut \xE2" + fffd},
+  };
+  for (const auto& [text, safe] : cases) EXPECT_EQ(terminal_safe(text), safe) << text;
+}
+
 }  // namespace
 }  // namespace korvi

@@ -46,6 +46,39 @@ TEST(ListPackages, PrintsTheCountLineAndTheTableInReplyOrder) {
   session.expect_one_get(packages_target, "application/json");
 }
 
+TEST(ListPackages, ShowsEscapeSequencesOfTheTenantAsReplacementCharacters) {
+  TenantHome session;
+  session.tenant.reply("GET", packages_target,
+                       {200,
+                        json_type,
+                        R"({"d":{"results":[{"Id":"P1","Name":"\u001b]0;owned\u0007Orders",)"
+                        R"("Vendor":"\u001b[2J","Mode":"\u009b1m"}]}})",
+                        {}});
+  const auto result = session.run({"list", "packages"});
+  test::expect_result(
+      result,
+      "[dev] 1 package(s) found.\n"
+      "╭──────────────────┬────────┬──────╮\n"
+      "│ \x1b[92mName\x1b[39m             │ \x1b[92mVendor\x1b[39m │ \x1b[92mMode\x1b[39m │\n"
+      "├──────────────────┼────────┼──────┤\n"
+      "│ \uFFFD]0;owned\uFFFDOrders │ \uFFFD[2J   │ \uFFFD1m  │\n"
+      "╰──────────────────┴────────┴──────╯\n",
+      "", 0);
+}
+
+TEST(ListPackages, ShowsEscapeSequencesInTheErrorReportAsReplacementCharacters) {
+  const TenantHome session({401,
+                            {},
+                            "\x1b]0;owned\x07"
+                            "bad\x1b[2J",
+                            {}});
+  const auto result = session.run({"list", "packages"});
+  test::expect_result(result, "",
+                      "Error: token request failed with status 401 Unauthorized: "
+                      "\uFFFD]0;owned\uFFFDbad\uFFFD[2J\n",
+                      1);
+}
+
 TEST(ListPackages, PrintsTheCountAndTheHeaderRowWithoutPackages) {
   TenantHome session;
   session.tenant.reply("GET", packages_target, {200, json_type, R"({"d":{"results":[]}})", {}});

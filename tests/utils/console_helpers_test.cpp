@@ -20,6 +20,7 @@ TEST(CsvEscape, QuotesOnlyFieldsWithSeparatorsQuotesOrLineBreaks) {
       {"\r", "\"\r\""},
       {"two\nlines", "\"two\nlines\""},
       {"\"\"", "\"\"\"\"\"\""},
+      {"\x1b]0;t\x07\x1b[2J\xC2\x9B\x7f", "\x1b]0;t\x07\x1b[2J\xC2\x9B\x7f"},
   };
   for (const auto& [field, escaped] : cases) EXPECT_EQ(csv_escape(field), escaped) << field;
 }

@@ -107,6 +107,18 @@ TEST(RenderTable, LaysOutLineFeedsAsLinesOfTheRow) {
 ╰────────┴────────┴──────╯)"));
 }
 
+TEST(RenderTable, ShowsControlCharactersOfCellsAsReplacementCharacters) {
+  const std::vector<PackageRow> rows = {{"\x1b]0;x\x07N", "\x1b[2J",
+                                         "\xC2\x9B"
+                                         "1m"}};
+  EXPECT_EQ(render_table(rows), table(R"(
+╭─────────┬────────┬──────╮
+│ «Name»    │ «Vendor» │ «Mode» │
+├─────────┼────────┼──────┤
+│ �]0;x�N │ �[2J   │ �1m  │
+╰─────────┴────────┴──────╯)"));
+}
+
 TEST(RenderTable, CutsLinesOfTheLimitedColumnTo120Columns) {
   const auto repeat = [](std::string_view text, std::size_t count) {
     std::string repeated;
