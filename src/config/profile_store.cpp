@@ -44,6 +44,11 @@ const OauthConfig& get_profile(const ConfigFile& config, const std::string& name
   return found->second;
 }
 
+std::string base_url_of(std::string_view url) {
+  const std::size_t last = url.find_last_not_of('/');
+  return std::string(url.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
 std::string resolve_profile_name(const std::optional<std::string>& profile,
                                  const ConfigFile& config) {
   if (profile) return *profile;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "records/config_file.hpp"
 
@@ -18,6 +19,9 @@ namespace korvi {
 
 // The profile of that name. Throws Error "profile '…' not found. …" when the store has none.
 [[nodiscard]] const OauthConfig& get_profile(const ConfigFile& config, const std::string& name);
+
+// The profile's `url` without its trailing "/" characters; nothing else is trimmed.
+[[nodiscard]] std::string base_url_of(std::string_view url);
 
 // The profile a command works with: `profile` (the --profile value) when given, else
 // KORVI_PROFILE when it is set and valid UTF-8, else the store's default profile.

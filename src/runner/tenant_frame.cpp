@@ -8,11 +8,6 @@
 
 namespace korvi {
 
-std::string base_url_of(std::string_view url) {
-  const std::size_t last = url.find_last_not_of('/');
-  return std::string(url.substr(0, last == std::string_view::npos ? 0 : last + 1));
-}
-
 TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_name,
                            std::string token) {
   return {base_url_of(get_profile(store, profile_name).url), std::move(token)};

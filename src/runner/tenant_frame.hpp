@@ -8,13 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "config/profile_store.hpp"
 #include "http/client.hpp"
 #include "records/config_file.hpp"
 
 namespace korvi {
-
-// The profile's `url` without its trailing "/" characters; nothing else is trimmed.
-[[nodiscard]] std::string base_url_of(std::string_view url);
 
 // Where the requests of one command go, and the token they carry.
 struct TenantTarget {

@@ -9,6 +9,20 @@
 namespace korvi {
 namespace {
 
+TEST(BaseUrlOf, RemovesEveryTrailingSlashAndNothingElse) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://t.example/api", "https://t.example/api"},
+      {"https://t.example/api/", "https://t.example/api"},
+      {"https://t.example/api///", "https://t.example/api"},
+      {"https://t.example//api", "https://t.example//api"},
+      {"https://t.example/api/ ", "https://t.example/api/ "},
+      {" https://t.example/", " https://t.example"},
+      {"///", ""},
+      {"", ""},
+  };
+  for (const auto& [url, base] : cases) EXPECT_EQ(base_url_of(url), base) << url;
+}
+
 TEST(ResolveProfileName, TakesTheOptionThenTheVariableThenTheStoreDefault) {
   struct Case {
     std::optional<std::string> option;

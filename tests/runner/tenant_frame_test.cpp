@@ -20,20 +20,6 @@ using test::TestTenant;
 using ::testing::ElementsAre;
 using ::testing::MatchesRegex;
 
-TEST(BaseUrlOf, RemovesEveryTrailingSlashAndNothingElse) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"https://t.example/api", "https://t.example/api"},
-      {"https://t.example/api/", "https://t.example/api"},
-      {"https://t.example/api///", "https://t.example/api"},
-      {"https://t.example//api", "https://t.example//api"},
-      {"https://t.example/api/ ", "https://t.example/api/ "},
-      {" https://t.example/", " https://t.example"},
-      {"///", ""},
-      {"", ""},
-  };
-  for (const auto& [url, base] : cases) EXPECT_EQ(base_url_of(url), base) << url;
-}
-
 class TenantFrameTest : public ::testing::Test {
  protected:
   TenantFrameTest() {
