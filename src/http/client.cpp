@@ -26,6 +26,14 @@ std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* 
   return size * count;
 }
 
+// `value` without the blanks and tabs around it, the only white space that may surround a header
+// value; any other byte belongs to the value.
+std::string_view trim_blanks_and_tabs(std::string_view value) {
+  const std::size_t first = value.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
 // Each status line starts a new head (after 100 Continue, say); the blank line after a final
 // status ends it.
 std::size_t collect_header(char* data, std::size_t size, std::size_t count, void* sink) {
@@ -42,7 +50,7 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
     transfer.head_complete = transfer.last_status >= 200;
   } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     transfer.headers.emplace_back(std::string(line.substr(0, colon)),
-                                  std::string(trim_white_space(line.substr(colon + 1))));
+                                  std::string(trim_blanks_and_tabs(line.substr(colon + 1))));
   }
   return size * count;
 }

@@ -57,6 +57,22 @@ TEST_F(HttpClientTest, SendsHeadersInOrderAndReadsTheReply) {
   EXPECT_EQ(requests[0].body, "");
 }
 
+TEST_F(HttpClientTest, TrimsOnlyBlanksAndTabsAroundAReplyHeaderValue) {
+  tenant.reply("GET", "/",
+               {200,
+                {{"X-Blanks", " \t a b\t "},
+                 {"X-Controls", "\x0B\x0C tok \x0C"},
+                 {"X-Wide", "\xC2\xA0tok\xE3\x80\x80"},
+                 {"X-Empty", " \t "}},
+                "",
+                {}});
+  const HttpReply reply = client.send({HttpMethod::get, tenant.url(), {}, {}});
+  EXPECT_EQ(reply.header("X-Blanks"), "a b");
+  EXPECT_EQ(reply.header("X-Controls"), "\x0B\x0C tok \x0C");
+  EXPECT_EQ(reply.header("X-Wide"), "\xC2\xA0tok\xE3\x80\x80");
+  EXPECT_EQ(reply.header("X-Empty"), "");
+}
+
 TEST_F(HttpClientTest, SendsOnlyHostAndTheDefaultAcceptOfItsOwn) {
   tenant.reply("GET", "/", {500, {}, "", {}});
   const HttpReply reply = client.send({HttpMethod::get, tenant.url(), {}, {}});
