@@ -61,18 +61,24 @@ void write_all(int fd, std::string_view content) {
   }
 }
 
-std::optional<std::string> read_text(const std::filesystem::path& path, bool missing_is_none) {
+std::optional<std::string> read_bytes(const std::filesystem::path& path, bool missing_is_none) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     if (missing_is_none && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
     throw system_error(errno);
   }
-  std::string content = read_all(file.get());
-  if (!is_valid_utf8(content)) throw Error("file is not valid UTF-8 text");
+  return read_all(file.get());
+}
+
+std::optional<std::string> read_text(const std::filesystem::path& path, bool missing_is_none) {
+  std::optional<std::string> content = read_bytes(path, missing_is_none);
+  if (content && !is_valid_utf8(*content)) throw Error("file is not valid UTF-8 text");
   return content;
 }
 
 }  // namespace
+
+std::string read_file_bytes(const std::filesystem::path& path) { return *read_bytes(path, false); }
 
 std::string read_text_file(const std::filesystem::path& path) { return *read_text(path, false); }
 

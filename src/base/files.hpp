@@ -7,6 +7,10 @@
 
 namespace korvi {
 
+// The whole content of a file, byte for byte. Throws Error with the system's message when the
+// file cannot be read.
+[[nodiscard]] std::string read_file_bytes(const std::filesystem::path& path);
+
 // The whole content of a file, which must be valid UTF-8. Throws Error with the system's message
 // when the file cannot be read, or "file is not valid UTF-8 text".
 [[nodiscard]] std::string read_text_file(const std::filesystem::path& path);

@@ -79,6 +79,18 @@ TEST_F(FilesTest, ReadsWholeUtf8FilesOnly) {
             "file is not valid UTF-8 text");
 }
 
+TEST_F(FilesTest, ReadsWholeFilesByteForByte) {
+  const std::string bytes(
+      "\xFF\xFE"
+      "a\0b\r\n",
+      7);
+  write(root_ / "utf16", bytes);
+  EXPECT_EQ(read_file_bytes(root_ / "utf16"), bytes);
+  EXPECT_EQ(message_of([&] { static_cast<void>(read_file_bytes(root_ / "none")); }),
+            "No such file or directory");
+  EXPECT_EQ(message_of([&] { static_cast<void>(read_file_bytes(root_)); }), "Is a directory");
+}
+
 TEST_F(FilesTest, CreatesMissingFoldersPrivately) {
   create_private_folder(root_ / "a" / "b");
   create_private_folder(root_ / "a" / "b");
