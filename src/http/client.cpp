@@ -4,26 +4,34 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <memory>
 
-#include "base/error.hpp"
 #include "base/text.hpp"
 #include "http/url.hpp"
 
 namespace korvi {
 namespace {
 
-// What the callbacks collect during one transfer.
-struct Transfer {
+// What the callbacks collect during one transfer. A callback never lets an exception reach
+// curl: it keeps the exception here and breaks the transfer off.
+struct Collected {
   HttpHeaders headers;
   std::string body;
   long last_status = 0;
   bool head_complete = false;
+  std::exception_ptr callback_failure;
 };
 
-std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* sink) {
-  static_cast<Transfer*>(sink)->body.append(data, size * count);
-  return size * count;
+std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* sink) noexcept {
+  auto& collected = *static_cast<Collected*>(sink);
+  try {
+    collected.body.append(data, size * count);
+    return size * count;
+  } catch (...) {
+    collected.callback_failure = std::current_exception();
+    return 0;
+  }
 }
 
 // `value` without the blanks and tabs around it, the only white space that may surround a header
@@ -36,23 +44,31 @@ std::string_view trim_blanks_and_tabs(std::string_view value) {
 
 // Each status line starts a new head (after 100 Continue, say); the blank line after a final
 // status ends it.
-std::size_t collect_header(char* data, std::size_t size, std::size_t count, void* sink) {
-  auto& transfer = *static_cast<Transfer*>(sink);
-  std::string_view line(data, size * count);
+void collect_header_line(Collected& collected, std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
-    transfer.headers.clear();
+    collected.headers.clear();
     const std::size_t blank = line.find(' ');
-    transfer.last_status = blank == std::string_view::npos
-                               ? 0
-                               : std::atol(std::string(line.substr(blank + 1, 3)).c_str());
+    collected.last_status = blank == std::string_view::npos
+                                ? 0
+                                : std::atol(std::string(line.substr(blank + 1, 3)).c_str());
   } else if (line.empty()) {
-    transfer.head_complete = transfer.last_status >= 200;
+    collected.head_complete = collected.last_status >= 200;
   } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-    transfer.headers.emplace_back(std::string(line.substr(0, colon)),
-                                  std::string(trim_blanks_and_tabs(line.substr(colon + 1))));
+    collected.headers.emplace_back(std::string(line.substr(0, colon)),
+                                   std::string(trim_blanks_and_tabs(line.substr(colon + 1))));
   }
-  return size * count;
+}
+
+std::size_t collect_header(char* data, std::size_t size, std::size_t count, void* sink) noexcept {
+  auto& collected = *static_cast<Collected*>(sink);
+  try {
+    collect_header_line(collected, std::string_view(data, size * count));
+    return size * count;
+  } catch (...) {
+    collected.callback_failure = std::current_exception();
+    return 0;
+  }
 }
 
 bool has_header(const HttpHeaders& headers, std::string_view name) {
@@ -105,49 +121,165 @@ HeaderList header_list(const HttpRequest& request) {
   return list;
 }
 
-}  // namespace
+using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
-HttpClient::HttpClient() : handle_(curl_easy_init()) {
-  if (handle_ == nullptr) throw Error("the HTTP client cannot be created");
+EasyHandle new_easy_handle() {
+  EasyHandle easy(curl_easy_init(), curl_easy_cleanup);
+  if (easy == nullptr) throw Error("out of memory while starting a request");
+  return easy;
 }
 
-HttpClient::~HttpClient() { curl_easy_cleanup(handle_); }
-
-HttpReply HttpClient::send(const HttpRequest& request) {
-  const std::string url = serialize_url(request.url);
-  const HeaderList headers = header_list(request);
-  Transfer transfer;
-  std::array<char, CURL_ERROR_SIZE> error_text{};
-
-  CURL* curl = handle_;
-  curl_easy_reset(curl);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text.data());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  if (request.method == HttpMethod::post) {
-    // An absent body is sent as an empty one; curl must never fall back to reading stdin.
-    const char* body = request.body ? request.body->c_str() : "";
-    const std::size_t size = request.body ? request.body->size() : 0;
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
+// One request on an easy handle of its own, together with everything its options point at, so
+// that no option outlives what it points at.
+struct Transfer {
+  // Throws Error when the URL or a header cannot be sent.
+  explicit Transfer(const HttpRequest& request)
+      : url(serialize_url(request.url)), headers(header_list(request)), easy(new_easy_handle()) {
+    CURL* curl = easy.get();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text.data());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &collected);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
+    if (request.method == HttpMethod::post) {
+      // An absent body is sent as an empty one; curl must never fall back to reading stdin.
+      const std::string& body = request.body ? *request.body : std::string();
+      curl_easy_setopt(curl, CURLOPT_POST, 1L);
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      if (curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str()) != CURLE_OK) {
+        throw Error("out of memory while building the request body");
+      }
+    }
   }
 
-  const CURLcode code = curl_easy_perform(curl);
-  std::optional<std::string> failure;
-  if (code != CURLE_OK)
-    failure = error_text[0] != '\0' ? error_text.data() : curl_easy_strerror(code);
-  if (failure && !transfer.head_complete) throw Error(*failure);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  return HttpReply(static_cast<int>(status), std::move(transfer.headers), std::move(transfer.body),
-                   std::move(failure));
+  // The reply or the failure before its head. Rethrows what a callback could not handle.
+  [[nodiscard]] HttpOutcome outcome() {
+    if (collected.callback_failure) std::rethrow_exception(collected.callback_failure);
+    std::optional<std::string> failure;
+    if (result != CURLE_OK)
+      failure = error_text[0] != '\0' ? error_text.data() : curl_easy_strerror(result);
+    if (failure && !collected.head_complete) return Error(*failure);
+    long status = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    return HttpReply(static_cast<int>(status), std::move(collected.headers),
+                     std::move(collected.body), std::move(failure));
+  }
+
+  std::string url;
+  HeaderList headers;
+  Collected collected;
+  std::array<char, CURL_ERROR_SIZE> error_text{};
+  EasyHandle easy;
+  CURLcode result = CURLE_OK;
+};
+
+void check(CURLMcode code) {
+  if (code != CURLM_OK) throw Error(curl_multi_strerror(code));
+}
+
+}  // namespace
+
+// The client's multi handle, whose connection cache every transfer of the client shares.
+struct HttpClient::Transfers {
+  Transfers() : multi(curl_multi_init()) {
+    if (multi == nullptr) throw Error("the HTTP client cannot be created");
+  }
+  ~Transfers() { curl_multi_cleanup(multi); }
+  Transfers(const Transfers&) = delete;
+  Transfers& operator=(const Transfers&) = delete;
+
+  CURLM* multi;
+};
+
+namespace {
+
+// The transfers of one send_together on the multi handle; each leaves it when this ends, on
+// every path, before its easy handle goes.
+class RunningTransfers {
+ public:
+  explicit RunningTransfers(CURLM* multi) : multi_(multi) {}
+  ~RunningTransfers() {
+    for (const auto& transfer : transfers_) curl_multi_remove_handle(multi_, transfer->easy.get());
+  }
+  RunningTransfers(const RunningTransfers&) = delete;
+  RunningTransfers& operator=(const RunningTransfers&) = delete;
+
+  // Starts `transfer` after the ones started before it.
+  Transfer& start(std::unique_ptr<Transfer> transfer) {
+    check(curl_multi_add_handle(multi_, transfer->easy.get()));
+    transfers_.push_back(std::move(transfer));
+    return *transfers_.back();
+  }
+
+  // Drives every started transfer until all have ended.
+  void run() {
+    while (true) {
+      int running = 0;
+      check(curl_multi_perform(multi_, &running));
+      record_ended();
+      if (running == 0) return;
+      check(curl_multi_poll(multi_, nullptr, 0, 1000, nullptr));
+    }
+  }
+
+ private:
+  void record_ended() {
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      for (const auto& transfer : transfers_) {
+        if (transfer->easy.get() == message->easy_handle) transfer->result = message->data.result;
+      }
+    }
+  }
+
+  CURLM* multi_;
+  std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace
+
+const HttpReply& reply_of(const HttpOutcome& outcome) {
+  if (const auto* error = std::get_if<Error>(&outcome)) throw *error;
+  return std::get<HttpReply>(outcome);
+}
+
+HttpClient::HttpClient() : transfers_(std::make_unique<Transfers>()) {}
+
+HttpClient::~HttpClient() = default;
+
+HttpReply HttpClient::send(const HttpRequest& request) {
+  std::vector<HttpOutcome> outcomes = send_together({&request, 1});
+  if (auto* reply = std::get_if<HttpReply>(&outcomes.front())) return std::move(*reply);
+  throw std::get<Error>(outcomes.front());
+}
+
+std::vector<HttpOutcome> HttpClient::send_together(std::span<const HttpRequest> requests) {
+  RunningTransfers running(transfers_->multi);
+  std::vector<std::variant<Transfer*, Error>> started;
+  started.reserve(requests.size());
+  for (const HttpRequest& request : requests) {
+    try {
+      started.emplace_back(&running.start(std::make_unique<Transfer>(request)));
+    } catch (const Error& refused) {
+      started.emplace_back(refused);
+    }
+  }
+  running.run();
+  std::vector<HttpOutcome> outcomes;
+  outcomes.reserve(requests.size());
+  for (auto& item : started) {
+    if (auto* refused = std::get_if<Error>(&item)) {
+      outcomes.emplace_back(std::move(*refused));
+    } else {
+      outcomes.push_back(std::get<Transfer*>(item)->outcome());
+    }
+  }
+  return outcomes;
 }
 
 }  // namespace korvi

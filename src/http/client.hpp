@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "base/error.hpp"
 #include "http/reply.hpp"
 
 namespace korvi {
@@ -16,9 +21,16 @@ struct HttpRequest {
   std::optional<std::string> body;
 };
 
-// An HTTP client that keeps its connections open between its requests. It sends no User-Agent,
-// keeps no cookies, has no time-out and follows the system proxy settings (http_proxy,
-// https_proxy, no_proxy and all_proxy).
+// What became of one request: its reply, or the Error for a request that was refused or got no
+// reply head.
+using HttpOutcome = std::variant<HttpReply, Error>;
+
+// The reply of `outcome`. Throws its Error when there is none.
+[[nodiscard]] const HttpReply& reply_of(const HttpOutcome& outcome);
+
+// An HTTP client that keeps its connections open between its requests, shared by all of them.
+// It sends no User-Agent, keeps no cookies, has no time-out and follows the system proxy
+// settings (http_proxy, https_proxy, no_proxy and all_proxy).
 class HttpClient {
  public:
   // Throws Error when the client cannot be created.
@@ -28,11 +40,19 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Sends the request and reads the reply. Throws Error when the URL is not an absolute http or
-  // https URL or when no reply head arrives; a failure after the head is kept in the reply.
+  // https URL, when a header could end its line early or when no reply head arrives; a failure
+  // after the head is kept in the reply.
   [[nodiscard]] HttpReply send(const HttpRequest& request);
 
+  // Sends the requests at the same time, started in the given order, and returns once every one
+  // has ended: for each, in the same order, its reply or the Error that send would throw for it.
+  // One failing request never cuts another short. Throws Error only when the transfers cannot be
+  // driven at all.
+  [[nodiscard]] std::vector<HttpOutcome> send_together(std::span<const HttpRequest> requests);
+
  private:
-  void* handle_;
+  struct Transfers;
+  std::unique_ptr<Transfers> transfers_;
 };
 
 }  // namespace korvi
