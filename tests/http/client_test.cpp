@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "base/error.hpp"
 #include "records/json_body.hpp"
 #include "support/test_tenant.hpp"
+#include "support/thrown_error.hpp"
 
 namespace korvi {
 namespace {
@@ -247,6 +251,93 @@ TEST_F(HttpClientTest, GoesThroughTheProxyOfTheEnvironment) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].target, target);
   EXPECT_EQ(requests[0].header("Host"), "korvi-proxy-test.invalid");
+}
+
+// The requests to the three paths, as the tenant recorded them.
+std::vector<test::RecordedRequest> requests_to(const TestTenant& tenant,
+                                               const std::set<std::string>& paths) {
+  std::vector<test::RecordedRequest> found;
+  for (const auto& request : tenant.requests()) {
+    if (paths.contains(request.target)) found.push_back(request);
+  }
+  return found;
+}
+
+TEST_F(HttpClientTest, SendsTogetherWithEveryRequestInFlightBeforeAnyReply) {
+  const std::set<std::string> paths = {"/a", "/b", "/c"};
+  for (const std::string& path : paths) tenant.reply("GET", path, {200, {}, path + " body", {}});
+  tenant.hold_replies_until_all_arrive({{"GET", "/a"}, {"GET", "/b"}, {"GET", "/c"}},
+                                       std::chrono::seconds(5));
+  tenant.reply("GET", "/first", {200, {}, "", {}});
+  (void)client.send({HttpMethod::get, tenant.url() + "/first", {}, {}});
+  const std::vector<HttpRequest> requests = {{HttpMethod::get, tenant.url() + "/a", {}, {}},
+                                             {HttpMethod::get, tenant.url() + "/b", {}, {}},
+                                             {HttpMethod::get, tenant.url() + "/c", {}, {}}};
+  const std::vector<HttpOutcome> outcomes = client.send_together(requests);
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_EQ(reply_of(outcomes[0]).body_bytes(), "/a body");
+  EXPECT_EQ(reply_of(outcomes[1]).body_bytes(), "/b body");
+  EXPECT_EQ(reply_of(outcomes[2]).body_bytes(), "/c body");
+  const auto held = requests_to(tenant, paths);
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_TRUE(test::all_arrived_before_any_reply(held));
+  // The connection of the first request is reused by one of the three; the others open their own.
+  std::set<std::size_t> connections;
+  for (const auto& request : held) connections.insert(request.connection);
+  EXPECT_EQ(connections.size(), 3u);
+  EXPECT_TRUE(connections.contains(tenant.requests().front().connection));
+}
+
+TEST_F(HttpClientTest, TheHoldShowsRequestsSentOneAfterAnother) {
+  const std::set<std::string> paths = {"/a", "/b"};
+  for (const std::string& path : paths) tenant.reply("GET", path, {200, {}, "", {}});
+  tenant.hold_replies_until_all_arrive({{"GET", "/a"}, {"GET", "/b"}},
+                                       std::chrono::milliseconds(100));
+  for (const std::string& path : paths) {
+    EXPECT_EQ(client.send({HttpMethod::get, tenant.url() + path, {}, {}}).status(), 200);
+  }
+  EXPECT_FALSE(test::all_arrived_before_any_reply(requests_to(tenant, paths)));
+}
+
+TEST_F(HttpClientTest, OneFailingRequestLeavesTheOthersAlone) {
+  std::uint16_t closed_port = 0;
+  {
+    const TestTenant gone;
+    closed_port = gone.port();
+  }
+  tenant.reply("POST", "/post", {201, {}, "made", {}});
+  tenant.reply("GET", "/broken", {200, {}, "0123456789", 2});
+  const std::vector<HttpRequest> requests = {
+      {HttpMethod::get, "no-scheme/x", {}, {}},
+      {HttpMethod::get, "http://127.0.0.1:" + std::to_string(closed_port) + "/", {}, {}},
+      {HttpMethod::post, tenant.url() + "/post", {}, "payload"},
+      {HttpMethod::get, tenant.url() + "/broken", {{"Bad Name", "v"}}, {}},
+      {HttpMethod::get, tenant.url() + "/broken", {}, {}},
+  };
+  const std::vector<HttpOutcome> outcomes = client.send_together(requests);
+  ASSERT_EQ(outcomes.size(), requests.size());
+  EXPECT_EQ(test::thrown_error([&] { (void)reply_of(outcomes[0]); }),
+            "invalid URL: relative URL without a base");
+  EXPECT_THAT(test::thrown_error([&] { (void)reply_of(outcomes[1]); }),
+              MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port [0-9]+ after [0-9]+ ms: "
+                           "Couldn't connect to server"));
+  EXPECT_EQ(reply_of(outcomes[2]).status(), 201);
+  EXPECT_EQ(reply_of(outcomes[2]).body_bytes(), "made");
+  EXPECT_EQ(test::thrown_error([&] { (void)reply_of(outcomes[3]); }),
+            "invalid HTTP header name `Bad Name`");
+  EXPECT_EQ(test::thrown_error([&] { (void)reply_of(outcomes[4]).body_bytes(); }),
+            "transfer closed with 8 bytes remaining to read");
+  const auto recorded = tenant.requests();
+  ASSERT_EQ(recorded.size(), 2u);
+  const auto post = std::find_if(recorded.begin(), recorded.end(),
+                                 [](const auto& request) { return request.method == "POST"; });
+  ASSERT_NE(post, recorded.end());
+  EXPECT_EQ(post->body, "payload");
+}
+
+TEST_F(HttpClientTest, SendsNothingForNoRequests) {
+  EXPECT_TRUE(client.send_together({}).empty());
+  EXPECT_TRUE(tenant.requests().empty());
 }
 
 }  // namespace

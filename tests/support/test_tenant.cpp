@@ -104,6 +104,18 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
   return std::nullopt;
 }
 
+bool all_arrived_before_any_reply(const std::vector<RecordedRequest>& requests) {
+  std::size_t last_arrival = 0;
+  std::optional<std::size_t> first_reply;
+  for (const RecordedRequest& request : requests) {
+    last_arrival = std::max(last_arrival, request.arrived_at);
+    if (request.replied_at && (!first_reply || *request.replied_at < *first_reply)) {
+      first_reply = request.replied_at;
+    }
+  }
+  return !first_reply || last_arrival < *first_reply;
+}
+
 TestTenant::TestTenant() {
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -121,7 +133,11 @@ TestTenant::TestTenant() {
 }
 
 TestTenant::~TestTenant() {
-  stopping_ = true;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    hold_changed_.notify_all();
+  }
   acceptor_.join();
   close(listen_fd_);
   for (auto& connection : connections_) connection.join();
@@ -153,9 +169,41 @@ void TestTenant::accept_loop() {
   }
 }
 
-CannedReply TestTenant::next_reply(const RecordedRequest& request) {
+void TestTenant::hold_replies_until_all_arrive(std::set<RequestKey> keys,
+                                               std::chrono::milliseconds timeout) {
+  const std::lock_guard lock(mutex_);
+  hold_ = Hold{std::move(keys), timeout, {}, {}, false};
+}
+
+std::size_t TestTenant::record_arrival(const RecordedRequest& request) {
   const std::lock_guard lock(mutex_);
   requests_.push_back(request);
+  requests_.back().arrived_at = events_++;
+  return requests_.size() - 1;
+}
+
+void TestTenant::wait_while_held(const RecordedRequest& request) {
+  std::unique_lock lock(mutex_);
+  const RequestKey key{request.method, request.target};
+  if (!hold_ || hold_->released || !hold_->awaited.contains(key) || hold_->arrived.contains(key)) {
+    return;
+  }
+  hold_->arrived.insert(key);
+  if (!hold_->deadline) hold_->deadline = std::chrono::steady_clock::now() + hold_->timeout;
+  hold_changed_.wait_until(lock, *hold_->deadline, [&] {
+    return hold_->released || hold_->arrived == hold_->awaited || stopping_;
+  });
+  hold_->released = true;
+  hold_changed_.notify_all();
+}
+
+void TestTenant::record_reply(std::size_t index) {
+  const std::lock_guard lock(mutex_);
+  requests_[index].replied_at = events_++;
+}
+
+CannedReply TestTenant::next_reply(const RecordedRequest& request) {
+  const std::lock_guard lock(mutex_);
   const auto found = replies_.find({request.method, request.target});
   if (found == replies_.end()) {
     return CannedReply{404, {}, "no canned reply for " + request.method + " " + request.target, {}};
@@ -192,7 +240,10 @@ void TestTenant::serve_connection(int fd, std::size_t connection) {
     request.body = buffer.substr(0, *body_length);
     buffer.erase(0, *body_length);
 
+    const std::size_t index = record_arrival(request);
+    wait_while_held(request);
     const CannedReply reply = next_reply(request);
+    record_reply(index);
     send_all(fd, reply_head(reply));
     if (reply.break_after) {
       send_all(fd, std::string_view(reply.body).substr(0, *reply.break_after));

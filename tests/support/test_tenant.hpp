@@ -1,11 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,10 +36,20 @@ struct RecordedRequest {
   HeaderList headers;  // in the order they were sent
   std::string body;
   std::size_t connection = 0;  // which accepted connection carried it, counted from 0
+  // When the request arrived and when its reply began to be sent, as positions in the tenant's
+  // one sequence of events (arrivals and replies, counted from 0); no reply while none was sent.
+  std::size_t arrived_at = 0;
+  std::optional<std::size_t> replied_at;
 
   // The value of the first header with this name (ASCII case-insensitive).
   [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
 };
+
+// True when every one of `requests` arrived before the first reply to any of them was sent.
+[[nodiscard]] bool all_arrived_before_any_reply(const std::vector<RecordedRequest>& requests);
+
+// A request as the tenant keys its replies: the method and the raw request target.
+using RequestKey = std::pair<std::string, std::string>;
 
 // A loopback HTTP/1.1 server on 127.0.0.1 with a port of its own, serving canned replies keyed by
 // method and raw target and recording every request. Unknown requests get 404 with a body that
@@ -57,7 +70,27 @@ class TestTenant {
   void reply(const std::string& method, const std::string& target, CannedReply reply);
   [[nodiscard]] std::vector<RecordedRequest> requests() const;
 
+  // Holds back the replies to the requests of these keys until each of them has arrived, or
+  // until `timeout` has passed since the first of them arrived; then answers them as usual. Only
+  // the first request of each key is held, and nothing is held once they have been answered.
+  void hold_replies_until_all_arrive(std::set<RequestKey> keys, std::chrono::milliseconds timeout);
+
  private:
+  // The replies held back until all awaited requests have arrived.
+  struct Hold {
+    std::set<RequestKey> awaited;
+    std::chrono::milliseconds timeout;
+    std::set<RequestKey> arrived;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    bool released = false;
+  };
+
+  // Records the request with its arrival; gives its position in requests_.
+  [[nodiscard]] std::size_t record_arrival(const RecordedRequest& request);
+  // Waits while the hold keeps this request's reply back.
+  void wait_while_held(const RecordedRequest& request);
+  void record_reply(std::size_t index);
+
   void accept_loop();
   void serve_connection(int fd, std::size_t connection);
   [[nodiscard]] CannedReply next_reply(const RecordedRequest& request);
@@ -74,6 +107,9 @@ class TestTenant {
 
   std::map<std::pair<std::string, std::string>, ReplyQueue> replies_;
   std::vector<RecordedRequest> requests_;
+  std::size_t events_ = 0;
+  std::optional<Hold> hold_;
+  std::condition_variable hold_changed_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };
