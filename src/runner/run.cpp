@@ -8,6 +8,7 @@
 #include "config/config_commands.hpp"
 #include "config/profile_store.hpp"
 #include "runner/config_set.hpp"
+#include "runner/list_configurations.hpp"
 #include "runner/list_packages.hpp"
 #include "runner/list_service_endpoints.hpp"
 
@@ -51,7 +52,10 @@ void run_list(const ListCommands& command, const ConfigFile& config,
                  [&](const list_commands::ServiceEndpoints&) {
                    list_service_endpoints(config, profile_name);
                  },
-                 [&](const list_commands::Configurations&) { not_available_yet(); },
+                 [&](const list_commands::Configurations& configurations) {
+                   list_configurations(config, profile_name, configurations.filter,
+                                       configurations.csv);
+                 },
              },
              command);
 }

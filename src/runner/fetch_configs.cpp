@@ -1,0 +1,29 @@
+#include "runner/fetch_configs.hpp"
+
+#include <fmt/format.h>
+
+#include "base/error.hpp"
+#include "runner/fetch_contexts.hpp"
+#include "xml/document.hpp"
+
+namespace korvi {
+
+std::vector<ConfigurationParameter> fetch_configs(HttpClient& client, const TenantTarget& target,
+                                                  const std::string& iflow_id,
+                                                  const std::string& version) {
+  const HttpRequest request = tenant_request(
+      target,
+      fmt::format("/api/v1/IntegrationDesigntimeArtifacts(Id='{}',Version='{}')/Configurations",
+                  iflow_id, version),
+      "application/xml");
+  const HttpReply reply =
+      with_context_fetch_configs([&] { return client.send(request); }, iflow_id);
+  if (!reply.is_success()) return {};
+  const std::string text =
+      with_context("failed to read configs body", [&] { return reply.body_text(); });
+  const XmlDocument document =
+      with_context_parse_configs([&] { return XmlDocument::parse_text(text); }, iflow_id);
+  return collect_configuration_entries(document);
+}
+
+}  // namespace korvi
