@@ -19,15 +19,26 @@ std::optional<std::string> child_text_opt(const XmlNode& element, std::string_vi
   return text;
 }
 
-std::optional<XmlNode> first_descendant_element(const XmlNode& element, std::string_view name) {
-  for (const XmlNode node : element.descendants()) {
-    if (node.is_element() && node.local_name() == name) return node;
+FirstElementInside::FirstElementInside(const XmlDocument& document,
+                                       const std::function<bool(const XmlNode&)>& accepts)
+    : document_(&document), next_(document.node_count() + 1) {
+  auto next = static_cast<std::uint32_t>(document.node_count());
+  next_.back() = next;
+  for (std::uint32_t index = next; index-- > 0;) {
+    const XmlNode node(&document, index);
+    if (node.is_element() && accepts(node)) next = index;
+    next_[index] = next;
   }
-  return std::nullopt;
 }
 
-std::optional<XmlNode> entry_properties(const XmlNode& entry) {
-  return first_descendant_element(entry, "properties");
+std::optional<XmlNode> FirstElementInside::of(const XmlNode& node) const {
+  const std::uint32_t first = next_[node.index() + 1];
+  if (first >= node.subtree_end()) return std::nullopt;
+  return XmlNode(document_, first);
+}
+
+std::function<bool(const XmlNode&)> element_named(std::string_view name) {
+  return [name](const XmlNode& node) { return node.local_name() == name; };
 }
 
 }  // namespace korvi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +26,25 @@ namespace korvi {
 // The trimmed first-child text of `element`; empty when it has none.
 [[nodiscard]] std::string element_text(const XmlNode& element);
 
-// The first element inside `element`, in document order, whose local name is `name`.
-[[nodiscard]] std::optional<XmlNode> first_descendant_element(const XmlNode& element,
-                                                              std::string_view name);
+// The first element inside each node of a document that `accepts` takes, found for every node at
+// once in one backward pass, so that nested entries cost no more than flat ones.
+class FirstElementInside {
+ public:
+  FirstElementInside(const XmlDocument& document,
+                     const std::function<bool(const XmlNode&)>& accepts);
 
-// The first "properties" element inside `entry`, in document order.
-[[nodiscard]] std::optional<XmlNode> entry_properties(const XmlNode& entry);
+  // The first accepted element inside `node`, in document order.
+  [[nodiscard]] std::optional<XmlNode> of(const XmlNode& node) const;
+
+ private:
+  const XmlDocument* document_;
+  // For each node index, the index of the first accepted element at or after it; the node count
+  // when there is none.
+  std::vector<std::uint32_t> next_;
+};
+
+// A test that takes the elements whose local name is `name`.
+[[nodiscard]] std::function<bool(const XmlNode&)> element_named(std::string_view name);
 
 // The records that `read_entry` gives for the "entry" elements of `document`, nested ones
 // included, in document order; entries for which it gives nothing are passed over.
@@ -41,6 +56,20 @@ template <typename ReadEntry>
     if (auto record = read_entry(node)) records.push_back(std::move(*record));
   }
   return records;
+}
+
+// The records that `read_properties` gives for the first "properties" element inside each
+// "entry" element of `document`, nested entries included, in document order; entries without
+// properties, and those for which it gives nothing, are passed over.
+template <typename ReadProperties>
+[[nodiscard]] auto collect_entry_properties(const XmlDocument& document,
+                                            ReadProperties&& read_properties) {
+  const FirstElementInside properties(document, element_named("properties"));
+  return collect_entries(document, [&](const XmlNode& entry) -> decltype(read_properties(entry)) {
+    const std::optional<XmlNode> found = properties.of(entry);
+    if (!found) return std::nullopt;
+    return read_properties(*found);
+  });
 }
 
 }  // namespace korvi

@@ -4,17 +4,15 @@
 
 namespace korvi {
 
-std::optional<ConfigurationParameter> parse_configuration_entry(const XmlNode& entry) {
-  const std::optional<XmlNode> properties = entry_properties(entry);
-  if (!properties) return std::nullopt;
-  ConfigurationParameter parameter{child_text(*properties, "ParameterKey"),
-                                   child_text(*properties, "ParameterValue")};
+std::optional<ConfigurationParameter> parse_configuration_properties(const XmlNode& properties) {
+  ConfigurationParameter parameter{child_text(properties, "ParameterKey"),
+                                   child_text(properties, "ParameterValue")};
   if (parameter.key.empty() && parameter.value.empty()) return std::nullopt;
   return parameter;
 }
 
 std::vector<ConfigurationParameter> collect_configuration_entries(const XmlDocument& document) {
-  return collect_entries(document, parse_configuration_entry);
+  return collect_entry_properties(document, parse_configuration_properties);
 }
 
 }  // namespace korvi

@@ -16,9 +16,10 @@ struct ConfigurationParameter {
   [[nodiscard]] bool operator==(const ConfigurationParameter&) const = default;
 };
 
-// The parameter of one configurations entry; absent without properties or when its
+// The parameter of one configurations entry, from its first properties element; absent when its
 // ParameterKey and ParameterValue are both empty.
-[[nodiscard]] std::optional<ConfigurationParameter> parse_configuration_entry(const XmlNode& entry);
+[[nodiscard]] std::optional<ConfigurationParameter> parse_configuration_properties(
+    const XmlNode& properties);
 
 // The parameters of every entry of a configurations reply, in document order.
 [[nodiscard]] std::vector<ConfigurationParameter> collect_configuration_entries(

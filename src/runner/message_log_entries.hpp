@@ -19,9 +19,10 @@ struct MessageLogEntry {
   [[nodiscard]] bool operator==(const MessageLogEntry&) const = default;
 };
 
-// The log of one message processing logs entry; absent without properties or without a
-// MessageGuid.
-[[nodiscard]] std::optional<MessageLogEntry> parse_message_log_entry(const XmlNode& entry);
+// The log of one message processing logs entry, from its first properties element; absent
+// without a MessageGuid.
+[[nodiscard]] std::optional<MessageLogEntry> parse_message_log_properties(
+    const XmlNode& properties);
 
 // The logs of every entry of a message processing logs reply, in document order.
 [[nodiscard]] std::vector<MessageLogEntry> collect_message_log_entries(const XmlDocument& document);

@@ -5,30 +5,27 @@
 namespace korvi {
 namespace {
 
-// The first properties element inside `entry` that has a Version child.
-std::optional<XmlNode> endpoint_properties(const XmlNode& entry) {
-  for (const XmlNode node : entry.descendants()) {
-    if (node.is_element() && node.local_name() == "properties" &&
-        node.first_child_element("Version")) {
-      return node;
-    }
-  }
-  return std::nullopt;
+bool is_endpoint_properties(const XmlNode& node) {
+  return node.local_name() == "properties" && node.first_child_element("Version");
 }
 
 }  // namespace
 
-std::optional<ServiceEndpointRow> parse_service_endpoint_entry(const XmlNode& entry) {
-  const std::optional<XmlNode> properties = endpoint_properties(entry);
-  if (!properties) return std::nullopt;
-  const std::optional<XmlNode> url = first_descendant_element(entry, "Url");
-  return ServiceEndpointRow{child_text(*properties, "Name"), child_text(*properties, "Version"),
-                            child_text(*properties, "Protocol"),
+ServiceEndpointRow parse_service_endpoint_entry(const XmlNode& properties,
+                                                const std::optional<XmlNode>& url) {
+  return ServiceEndpointRow{child_text(properties, "Name"), child_text(properties, "Version"),
+                            child_text(properties, "Protocol"),
                             url ? element_text(*url) : std::string()};
 }
 
 std::vector<ServiceEndpointRow> collect_service_endpoint_entries(const XmlDocument& document) {
-  return collect_entries(document, parse_service_endpoint_entry);
+  const FirstElementInside properties(document, is_endpoint_properties);
+  const FirstElementInside url(document, element_named("Url"));
+  return collect_entries(document, [&](const XmlNode& entry) -> std::optional<ServiceEndpointRow> {
+    const std::optional<XmlNode> found = properties.of(entry);
+    if (!found) return std::nullopt;
+    return parse_service_endpoint_entry(*found, url.of(entry));
+  });
 }
 
 }  // namespace korvi

@@ -252,6 +252,8 @@ XmlNodeRange::iterator XmlNodeRange::iterator::operator++(int) {
 
 XmlNodeKind XmlNode::kind() const { return document_->nodes_[index_].kind; }
 
+std::uint32_t XmlNode::subtree_end() const { return document_->nodes_[index_].subtree_end; }
+
 std::string_view XmlNode::local_name() const {
   const auto& node = document_->nodes_[index_];
   if (node.kind != XmlNodeKind::element && node.kind != XmlNodeKind::processing_instruction) {

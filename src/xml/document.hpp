@@ -66,6 +66,10 @@ class XmlNode {
   XmlNode(const XmlDocument* document, std::uint32_t index) : document_(document), index_(index) {}
 
   [[nodiscard]] XmlNodeKind kind() const;
+  // The node's place in document order, 0 for the document node. The nodes inside it are those
+  // from index() + 1 up to, not including, subtree_end().
+  [[nodiscard]] std::uint32_t index() const { return index_; }
+  [[nodiscard]] std::uint32_t subtree_end() const;
   [[nodiscard]] bool is_element() const { return kind() == XmlNodeKind::element; }
   // The element's local name or the processing instruction's target; empty for other nodes.
   [[nodiscard]] std::string_view local_name() const;

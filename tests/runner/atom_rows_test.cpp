@@ -44,5 +44,26 @@ TEST(ChildText, ReadsTheFirstChildElementOfThatLocalName) {
   }
 }
 
+TEST(FirstElementInside, FindsTheFirstAcceptedElementInsideEachNodeInDocumentOrder) {
+  // Each element is named by its id; the expected text is the id of the first "p" inside it.
+  const XmlDocument document = XmlDocument::parse(
+      "<p id='root'><a id='a'><b id='b'><p id='p1'><p id='p2'/></p></b><p id='p3'/></a>"
+      "<c id='c'><x:p xmlns:x='urn:x' id='p4'/></c><d id='d'/></p>");
+  const FirstElementInside first_p(document, element_named("p"));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"root", "p1"}, {"a", "p1"}, {"b", "p1"}, {"p1", "p2"}, {"p2", ""},
+      {"p3", ""},     {"c", "p4"}, {"p4", ""},  {"d", ""},
+  };
+  for (const auto& [id, expected] : cases) {
+    std::optional<XmlNode> element;
+    for (const XmlNode node : document.document_node().descendants()) {
+      if (node.is_element() && node.attribute("id") == id) element = node;
+    }
+    ASSERT_TRUE(element) << id;
+    const std::optional<XmlNode> found = first_p.of(*element);
+    EXPECT_EQ(found ? std::string(*found->attribute("id")) : "", expected) << id;
+  }
+}
+
 }  // namespace
 }  // namespace korvi

@@ -42,5 +42,20 @@ TEST(CollectConfigurationEntries, ReadsKeyAndValueOfEveryEntry) {
   }
 }
 
+// Entries nested 200 000 deep, each with its properties after the next entry: the first
+// properties in document order inside every entry is the innermost one's, and a walk that
+// searches each entry's whole subtree for it takes quadratic time.
+TEST(CollectConfigurationEntries, ReadsDeeplyNestedEntriesInOnePass) {
+  constexpr std::size_t depth = 200'000;
+  std::string entries;
+  for (std::size_t level = 0; level < depth; ++level) entries += "<entry><link>";
+  for (std::size_t level = depth; level-- > 0;) {
+    entries += "</link><m:properties><d:ParameterKey>k" + std::to_string(level) +
+               "</d:ParameterKey><d:ParameterValue>v</d:ParameterValue></m:properties></entry>";
+  }
+  const std::vector<ConfigurationParameter> expected(depth, {"k" + std::to_string(depth - 1), "v"});
+  EXPECT_EQ(collect_configuration_entries(XmlDocument::parse(atom_feed(entries))), expected);
+}
+
 }  // namespace
 }  // namespace korvi

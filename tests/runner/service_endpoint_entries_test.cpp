@@ -77,5 +77,27 @@ TEST(CollectServiceEndpointEntries, ReadsOneRowPerEndpointEntry) {
   for (const auto& [entries, rows] : cases) EXPECT_EQ(collect(entries), rows) << entries;
 }
 
+// Entries nested 200 000 deep, each holding its own endpoint properties, the next entry and then
+// a Url: every entry's first Url in document order is that of the innermost entry, so a walk
+// that searches each entry's whole subtree takes quadratic time.
+TEST(CollectServiceEndpointEntries, ReadsDeeplyNestedEntriesInOnePass) {
+  constexpr int depth = 200'000;
+  std::string entries;
+  for (int level = 0; level < depth; ++level) {
+    entries += "<entry><m:properties>" + endpoint("E" + std::to_string(level), "1", "SOAP") +
+               "</m:properties><link>";
+  }
+  for (int level = depth - 1; level >= 0; --level) {
+    entries +=
+        "</link><m:properties><d:Url>u" + std::to_string(level) + "</d:Url></m:properties></entry>";
+  }
+  Rows expected;
+  for (int level = 0; level < depth; ++level) {
+    expected.emplace_back("E" + std::to_string(level), "1", "SOAP",
+                          "u" + std::to_string(depth - 1));
+  }
+  EXPECT_EQ(collect(entries), expected);
+}
+
 }  // namespace
 }  // namespace korvi
