@@ -7,6 +7,7 @@
 #include "base/exit_status.hpp"
 #include "cli/level_values.hpp"
 #include "cli/option_words.hpp"
+#include "cli/parse_error_message.hpp"
 #include "cli/parser_tree.hpp"
 
 namespace korvi {
@@ -52,7 +53,7 @@ std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>&
   } catch (const CLI::CallForHelp&) {
     return ParserExit{exit_status::success, help_asked_for(tree->root), ""};
   } catch (const CLI::ParseError& error) {
-    return usage_error(deepest_command(tree->root), error.what());
+    return usage_error(deepest_command(tree->root), parse_error_message(error, tree->root));
   }
   if (const auto word = find_flag_with_value(args, names)) {
     return usage_error(deepest_command(tree->root),

@@ -133,9 +133,9 @@ TEST(CommandLine, RefusesAWrongCommandLineOnStandardErrorWithStatusTwo) {
        "  [subcommands: iflow, help]\n"
        "Usage: korvi get [OPTIONS] <COMMAND>\n"
        "Run with --help for more information.\n"},
-      {{"config", "set", "dev", "creds.json", "--profile", "x"},
+      {{"config", "set", "dev", "creds.json", "--profile", "x", "a", "b"},
        {},
-       "error: The following arguments were not expected: x --profile\n"
+       "error: The following arguments were not expected: --profile x a b\n"
        "Usage: korvi config set [OPTIONS] <PROFILE> <FILE>\n"
        "Run with --help for more information.\n"},
       {{"config", "set", "dev"},
