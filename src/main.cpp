@@ -22,11 +22,15 @@ int run_command(const std::vector<std::string>& args) {
     try {
       korvi::write_stdout(parser_exit->out);
     } catch (const korvi::Error&) {
-      // Help that nobody reads any more changes nothing about the status.
+      // Help that cannot be written, or that nobody reads any more, changes nothing about the
+      // status.
+    } catch (const korvi::StdoutReaderGone&) {
     }
     return parser_exit->status;
   } catch (const korvi::Error& error) {
     korvi::write_stderr(korvi::format_error_report(error));
+    return korvi::exit_status::command_failed;
+  } catch (const korvi::StdoutReaderGone&) {
     return korvi::exit_status::command_failed;
   }
 }

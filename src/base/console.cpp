@@ -14,6 +14,7 @@ void write_stdout(std::string_view text) {
   if (std::fflush(stdout) != 0 || !written) {
     const int cause = errno;
     std::clearerr(stdout);
+    if (cause == EPIPE) throw StdoutReaderGone{};
     throw Error("failed to write to standard output",
                 Error(cause != 0 ? std::strerror(cause) : "short write"));
   }

@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 
 #include "base/error.hpp"
+#include "base/standard_streams.hpp"
 
 namespace korvi {
 
 Runtime::Runtime() {
+  open_closed_standard_streams();
   const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
   if (code != CURLE_OK) throw Error(curl_easy_strerror(code));
 }

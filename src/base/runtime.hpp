@@ -2,10 +2,12 @@
 
 namespace korvi {
 
-// The process-wide set-up of the HTTP stack, held for the life of the process.
+// The process-wide set-up, held for the life of the process: the standard streams open, the HTTP
+// stack initialised.
 class Runtime {
  public:
-  // Throws Error when the HTTP stack cannot be initialised.
+  // Throws Error when a closed standard stream cannot be opened or the HTTP stack cannot be
+  // initialised.
   Runtime();
   ~Runtime();
   Runtime(const Runtime&) = delete;

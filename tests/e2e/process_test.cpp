@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "e2e/store_fixture.hpp"
+#include "e2e/tenant_fixture.hpp"
 #include "support/korvi_process.hpp"
 #include "support/test_tenant.hpp"
 
@@ -21,13 +22,57 @@ TEST(Process, AFailedCommandEndsWithTheReportOnStandardErrorAndStatusOne) {
                             "    No such file or directory\n");
 }
 
-TEST(Process, AClosedStandardOutputEndsTheCommandWithAReportInsteadOfASignal) {
+constexpr const char* packages_target = "/api/v1/IntegrationPackages?$format=json";
+const std::string no_packages = R"({"d":{"results":[]}})";
+
+TEST(Process, AReaderThatWentAwayEndsTheCommandQuietlyWithStatusOne) {
   const KorviHome home;
   home.write_file(store_file(home), dev_store);
-  const ProcessResult result = home.run_with_stdout_closed({"config", "list"});
-  EXPECT_EQ(result.status, 1);
+  const ProcessResult listed = home.run_with_stdout(StdoutEnd::reader_gone, {"config", "list"});
+  EXPECT_EQ(listed.err, "");
+  EXPECT_EQ(listed.status, 1);
+
+  TenantHome session;
+  session.tenant.reply("GET", packages_target, {200, {}, no_packages, {}});
+  const ProcessResult packages =
+      session.home.run_with_stdout(StdoutEnd::reader_gone, {"list", "packages"});
+  EXPECT_EQ(packages.err, "");
+  EXPECT_EQ(packages.status, 1);
+}
+
+TEST(Process, AStandardOutputThatCannotBeWrittenIsAnErrorWithTheReport) {
+  const KorviHome home;
+  home.write_file(store_file(home), dev_store);
+  const ProcessResult result = home.run_with_stdout(StdoutEnd::full_device, {"config", "list"});
   EXPECT_EQ(result.err,
-            "Error: failed to write to standard output\n\nCaused by:\n    Broken pipe\n");
+            "Error: failed to write to standard output\n\nCaused by:\n"
+            "    No space left on device\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+// A closed standard stream is opened on /dev/null: what korvi prints goes nowhere, and no file or
+// socket opened later takes the stream's number.
+TEST(Process, ACommandRunsWithClosedStandardStreamsAsWithDevNull) {
+  for (const StdoutEnd end : {StdoutEnd::closed, StdoutEnd::all_streams_closed}) {
+    const KorviHome home;
+    home.write_file("creds.json", R"({"createdate":"2024-05-01","clientid":"dev-client",)"
+                                  R"("clientsecret":"dev-secret",)"
+                                  R"("tokenurl":"http://127.0.0.1:9/oauth/token",)"
+                                  R"("url":"http://127.0.0.1:9/api"})");
+    const ProcessResult saved = home.run_with_stdout(end, {"config", "set", "dev", "creds.json"});
+    EXPECT_EQ(saved.err, "");
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(home.read_file(store_file(home)), dev_store);
+
+    TenantHome session;
+    session.tenant.reply("GET", packages_target, {200, {}, no_packages, {}});
+    const ProcessResult packages = session.home.run_with_stdout(end, {"list", "packages"});
+    EXPECT_EQ(packages.err, "");
+    EXPECT_EQ(packages.status, 0);
+    session.expect_one_get(packages_target, "application/json");
+
+    EXPECT_EQ(home.run_with_stdout(end, {"config", "set-default", "prod"}).status, 1);
+  }
 }
 
 TEST(Process, RequestedHelpKeepsStatusZeroWhenNobodyReadsIt) {

@@ -100,6 +100,24 @@ bool exchange(int input_fd, int out_fd, int err_fd, const std::string& input, Pr
   return in_time;
 }
 
+// In the forked child: puts the pipe ends (or /dev/full, or nothing) on descriptors 0, 1 and 2.
+void connect_child_streams(StdoutEnd end, int input_fd, int out_fd, int err_fd) {
+  if (end == StdoutEnd::all_streams_closed) {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(fd);
+    return;
+  }
+  dup2(input_fd, STDIN_FILENO);
+  dup2(err_fd, STDERR_FILENO);
+  if (end == StdoutEnd::closed) {
+    close(STDOUT_FILENO);
+  } else if (end == StdoutEnd::full_device) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(127);
+  } else {
+    dup2(out_fd, STDOUT_FILENO);
+  }
+}
+
 }  // namespace
 
 KorviHome::KorviHome() : root_(make_temporary_folder()) {
@@ -141,17 +159,21 @@ std::optional<std::string> KorviHome::read_file(const std::filesystem::path& pat
 
 ProcessResult KorviHome::run(const std::vector<std::string>& args, const Environment& environment,
                              const std::string& input, int timeout_seconds) const {
-  return spawn(args, environment, input, timeout_seconds, false);
+  return spawn(args, environment, input, timeout_seconds, StdoutEnd::pipe);
 }
 
 ProcessResult KorviHome::run_with_stdout_closed(const std::vector<std::string>& args,
                                                 const Environment& environment) const {
-  return spawn(args, environment, {}, 30, true);
+  return run_with_stdout(StdoutEnd::reader_gone, args, environment);
+}
+
+ProcessResult KorviHome::run_with_stdout(StdoutEnd end, const std::vector<std::string>& args,
+                                         const Environment& environment) const {
+  return spawn(args, environment, {}, 30, end);
 }
 
 ProcessResult KorviHome::spawn(const std::vector<std::string>& args, const Environment& environment,
-                               const std::string& input, int timeout_seconds,
-                               bool stdout_closed) const {
+                               const std::string& input, int timeout_seconds, StdoutEnd end) const {
   std::vector<std::string> argv_texts = {KORVI_BINARY};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = environment_entries(root_, environment);
@@ -166,16 +188,14 @@ ProcessResult KorviHome::spawn(const std::vector<std::string>& args, const Envir
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(working_directory.c_str()) != 0) _exit(127);
-    dup2(input_pipe.read, STDIN_FILENO);
-    dup2(out_pipe.write, STDOUT_FILENO);
-    dup2(err_pipe.write, STDERR_FILENO);
+    connect_child_streams(end, input_pipe.read, out_pipe.write, err_pipe.write);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(input_pipe.read);
   close(out_pipe.write);
   close(err_pipe.write);
-  if (stdout_closed) {
+  if (end == StdoutEnd::reader_gone) {
     close(out_pipe.read);
     out_pipe.read = -1;
   }

@@ -19,6 +19,15 @@ struct ProcessResult {
 // would set (XDG_CONFIG_HOME, HOME).
 using Environment = std::map<std::string, std::optional<std::string>>;
 
+// Where the standard output of a run goes.
+enum class StdoutEnd {
+  pipe,                // read by the test into ProcessResult::out
+  reader_gone,         // a pipe whose reader has already gone away
+  closed,              // descriptor 1 closed, as by `>&-`
+  all_streams_closed,  // descriptors 0, 1 and 2 closed
+  full_device,         // /dev/full, where every write fails with "No space left on device"
+};
+
 // A fresh temporary per-user folder for runs of the built korvi binary. Each run gets only
 // XDG_CONFIG_HOME and HOME (both inside the folder) and the variables it names, and runs with the
 // folder as its working directory. The folder is removed with the object.
@@ -45,11 +54,14 @@ class KorviHome {
   // Runs korvi with a standard output whose reader has already gone away.
   [[nodiscard]] ProcessResult run_with_stdout_closed(const std::vector<std::string>& args,
                                                      const Environment& environment = {}) const;
+  // Runs korvi with its standard output going to `end` and nothing on standard input.
+  [[nodiscard]] ProcessResult run_with_stdout(StdoutEnd end, const std::vector<std::string>& args,
+                                              const Environment& environment = {}) const;
 
  private:
   [[nodiscard]] ProcessResult spawn(const std::vector<std::string>& args,
                                     const Environment& environment, const std::string& input,
-                                    int timeout_seconds, bool stdout_closed) const;
+                                    int timeout_seconds, StdoutEnd end) const;
 
   std::filesystem::path root_;
 };
