@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "adapter_listing.hpp"
+#include "support/fixtures.hpp"
 #include "support/thrown_error.hpp"
 
 namespace korvi {
@@ -218,16 +216,12 @@ TEST(AdapterNames, KeepOneSideInOrderWithRepetitions) {
   EXPECT_EQ(sender_adapter_names({}), std::vector<std::string_view>{});
 }
 
-std::string read_fixture(const std::string& name) {
-  std::ifstream file(std::filesystem::path(KORVI_TEST_FIXTURES) / "iflw" / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // Seven message flows: senders from endpoint participants, receivers told by their direction
 // property (the service spells the receiver participant type "EndpointRecevier"), two flows to
 // one receiver, a receiver in a local process, a sender that ends at a polling task.
 TEST(ExtractAdapters, ReadsARealisticFlowDocument) {
-  const std::vector<Adapter> adapters = extract_adapters(read_fixture("order_replication.iflw"));
+  const std::vector<Adapter> adapters =
+      extract_adapters(test::read_fixture("iflw/order_replication.iflw"));
   const std::vector<Adapter> expected = {
       {"HTTPS", AdapterDirection::Sender},      {"IDOC", AdapterDirection::Receiver},
       {"Mail", AdapterDirection::Receiver},     {"PollingSFTP", AdapterDirection::Sender},

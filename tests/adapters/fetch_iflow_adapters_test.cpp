@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "adapter_listing.hpp"
+#include "support/fixtures.hpp"
+#include "support/flow_archive.hpp"
 #include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 #include "support/without_proxies.hpp"
@@ -17,28 +16,8 @@
 namespace korvi {
 namespace {
 
-using test::TestZipEntry;
-
 const std::string kTarget =
     "/api/v1/IntegrationDesigntimeArtifacts(Id='Order_Replication',Version='1.0.3')/$value";
-const std::string kFolder = "src/main/resources/scenarioflows/integrationflow/";
-
-std::string read_fixture(const std::string& name) {
-  std::ifstream file(std::filesystem::path(KORVI_TEST_FIXTURES) / "iflw" / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// An archive as the service sends it, with `document` as its flow document.
-std::string flow_archive(const std::string& document) {
-  const auto entry = [](const std::string& name, const std::string& content) {
-    return TestZipEntry{
-        .name = name, .content = content, .method = 8, .flags = 0x0800, .data_descriptor = true};
-  };
-  return test::make_test_zip({entry("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\n"),
-                              entry("src/main/resources/parameters.prop", "#\n"),
-                              entry(kFolder + "Order Replication.iflw", document)});
-}
-
 class FetchIflowAdaptersTest : public ::testing::Test {
  protected:
   // The adapters as "Sender:HTTPS Receiver:N/A", or the error with its causes.
@@ -58,7 +37,11 @@ class FetchIflowAdaptersTest : public ::testing::Test {
 
 TEST_F(FetchIflowAdaptersTest, ReadsTheAdaptersOfTheDownloadedArchive) {
   tenant_.reply("GET", kTarget,
-                {200, {}, flow_archive(read_fixture("order_replication.iflw")), {}});
+                {200,
+                 {},
+                 test::make_flow_archive(test::read_fixture("iflw/order_replication.iflw"),
+                                         "Order Replication.iflw"),
+                 {}});
   EXPECT_EQ(fetch(),
             "Sender:HTTPS Receiver:IDOC Receiver:Mail Sender:PollingSFTP Receiver:HCIOData "
             "Receiver:HCIOData Sender:AMQP");
@@ -72,10 +55,11 @@ TEST_F(FetchIflowAdaptersTest, ReturnsTheFirstErrorOfTheChain) {
       {{200, {}, "<html>Sign in</html>", {}},
        "failed to open zip archive\ncaused by: not a ZIP archive: no end of central directory "
        "record"},
-      {{200, {}, test::make_test_zip({}), {}}, "no .iflw file found under path: " + kFolder},
-      {{200, {}, flow_archive("<bpmn2:definitions>"), {}},
+      {{200, {}, test::make_test_zip({}), {}},
+       "no .iflw file found under path: " + test::flow_document_folder},
+      {{200, {}, test::make_flow_archive("<bpmn2:definitions>"), {}},
        "failed to parse .iflw XML\ncaused by: unbound prefix at line 1 column 1"},
-      {{200, {}, flow_archive("<definitions/>"), {}}, ""},
+      {{200, {}, test::make_flow_archive("<definitions/>"), {}}, ""},
   };
   for (const auto& item : cases) tenant_.reply("GET", kTarget, item.first);
   for (const auto& item : cases) EXPECT_EQ(fetch(), item.second);

@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "zip/fuzz.hpp"
+#include "support/fixtures.hpp"
 #include "support/thrown_error.hpp"
 #include "support/zip_writer.hpp"
+#include "zip/fuzz.hpp"
 
 namespace korvi {
 namespace {
@@ -51,15 +49,10 @@ TEST(ZipArchive, ReadsEveryMethodBackByteExact) {
   }
 }
 
-std::string read_fixture(const std::string& name) {
-  std::ifstream file(std::filesystem::path(KORVI_TEST_FIXTURES) / "zip" / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // The archive was made by 7-Zip: Deflate64 (whose window reaches further back than 32 KiB here),
 // LZMA with its end marker, and BZip2.
 TEST(ZipArchive, ReadsAnArchiveMadeBy7Zip) {
-  const std::string archive = read_fixture("made_by_7zip.zip");
+  const std::string archive = test::read_fixture("zip/made_by_7zip.zip");
   const ZipArchive zip(archive);
   const std::string lines = numbered_lines(3200);
   const std::vector<std::pair<std::string, std::string>> expected = {
