@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "base/error.hpp"
 #include "http/status.hpp"
 
@@ -16,22 +18,22 @@ HttpRequest iflow_zip_request(std::string_view base_url, std::string_view token,
           std::nullopt};
 }
 
-std::string read_iflow_zip_reply(const HttpReply& reply, std::string_view id) {
+std::string read_iflow_zip_reply(HttpReply reply, std::string_view id) {
   if (!reply.is_success()) {
     throw Error(fmt::format("iflow zip download failed for '{}': {} {}", id,
                             status_text(reply.status()), reply.body_text_or_empty()));
   }
   return with_context(fmt::format("failed to read zip bytes for iflow: {}", id),
-                      [&] { return reply.body_bytes(); });
+                      [&] { return std::move(reply).take_body_bytes(); });
 }
 
 std::string download_iflow_zip(HttpClient& client, std::string_view base_url,
                                std::string_view token, std::string_view id,
                                std::string_view version) {
-  const HttpReply reply =
-      with_context(fmt::format("failed to download zip for iflow: {}", id),
-                   [&] { return client.send(iflow_zip_request(base_url, token, id, version)); });
-  return read_iflow_zip_reply(reply, id);
+  HttpReply reply = with_context(fmt::format("failed to download zip for iflow: {}", id), [&] {
+    return client.send(iflow_zip_request(base_url, token, id, version));
+  });
+  return read_iflow_zip_reply(std::move(reply), id);
 }
 
 }  // namespace korvi

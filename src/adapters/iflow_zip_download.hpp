@@ -11,10 +11,10 @@ namespace korvi {
 [[nodiscard]] HttpRequest iflow_zip_request(std::string_view base_url, std::string_view token,
                                             std::string_view id, std::string_view version);
 
-// The archive carried by the reply to iflow_zip_request. Throws Error "iflow zip download failed
-// for '{id}': {status} {body}" for a status outside 200 to 299, and "failed to read zip bytes for
-// iflow: {id}" over the client's error when the body broke off.
-[[nodiscard]] std::string read_iflow_zip_reply(const HttpReply& reply, std::string_view id);
+// The archive carried by the reply to iflow_zip_request, moved out of it. Throws Error "iflow zip
+// download failed for '{id}': {status} {body}" for a status outside 200 to 299, and "failed to read
+// zip bytes for iflow: {id}" over the client's error when the body broke off.
+[[nodiscard]] std::string read_iflow_zip_reply(HttpReply reply, std::string_view id);
 
 // Downloads the archive of one flow version. Throws Error "failed to download zip for iflow:
 // {id}" over the client's error when no reply arrives, and the errors of read_iflow_zip_reply.

@@ -1,8 +1,10 @@
 #include "http/reply.hpp"
 
-#include "http/charset.hpp"
+#include <utility>
+
 #include "base/error.hpp"
 #include "base/text.hpp"
+#include "http/charset.hpp"
 
 namespace korvi {
 
@@ -23,6 +25,11 @@ std::optional<std::string> HttpReply::header(std::string_view name) const {
 const std::string& HttpReply::body_bytes() const {
   if (body_failure_) throw Error(*body_failure_);
   return body_;
+}
+
+std::string HttpReply::take_body_bytes() && {
+  if (body_failure_) throw Error(*body_failure_);
+  return std::move(body_);
 }
 
 std::string HttpReply::body_text() const {

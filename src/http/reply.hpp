@@ -24,6 +24,8 @@ class HttpReply {
 
   // The body as sent. Throws Error with the transport's message when it broke off.
   [[nodiscard]] const std::string& body_bytes() const;
+  // As body_bytes, but moves the body out of the reply, which is left without one.
+  [[nodiscard]] std::string take_body_bytes() &&;
   // The body decoded by the charset of its Content-Type (UTF-8 when none), invalid sequences
   // replaced by U+FFFD. Throws Error with the transport's message when it broke off.
   [[nodiscard]] std::string body_text() const;
