@@ -9,6 +9,7 @@
 #include "config/profile_store.hpp"
 #include "runner/config_set.hpp"
 #include "runner/list_configurations.hpp"
+#include "runner/list_iflows.hpp"
 #include "runner/list_packages.hpp"
 #include "runner/list_service_endpoints.hpp"
 
@@ -48,7 +49,9 @@ void run_list(const ListCommands& command, const ConfigFile& config,
               const std::string& profile_name) {
   std::visit(Overloaded{
                  [&](const list_commands::Packages&) { list_packages(config, profile_name); },
-                 [&](const list_commands::Iflows&) { not_available_yet(); },
+                 [&](const list_commands::Iflows& iflows) {
+                   list_iflows(config, profile_name, iflows.package_id, iflows.all);
+                 },
                  [&](const list_commands::ServiceEndpoints&) {
                    list_service_endpoints(config, profile_name);
                  },
@@ -61,10 +64,11 @@ void run_list(const ListCommands& command, const ConfigFile& config,
 }
 
 void run_get(const GetCommands& command, const ConfigFile&, const std::string&) {
-  std::visit(Overloaded{
-                 [&](const get_commands::Iflow&) { not_available_yet(); },
-             },
-             command);
+  std::visit(
+      Overloaded{
+          [&](const get_commands::Iflow&) { not_available_yet(); },
+      },
+      command);
 }
 
 // The store and the profile of a command that works on a tenant, loaded and chosen before the
