@@ -99,6 +99,10 @@ ZipEntry ZipArchive::open_entry(std::size_t index) const {
   if ((entry.flags & (kEncryptedFlag | kStrongEncryptionFlag)) != 0) throw fail("is encrypted");
   const std::optional<ZipDecodeFunction> decode = find_zip_decoder(entry.method);
   if (!decode) throw fail(fmt::format("uses the unsupported compression method {}", entry.method));
+  if (entry.size > zip_entry_size_limit) {
+    throw fail(fmt::format("declares {} bytes, more than the limit of {} bytes", entry.size,
+                           zip_entry_size_limit));
+  }
   if (entry.compressed_size > bytes_.size() - local.data_offset) {
     throw fail("has data that runs past the end of the archive");
   }

@@ -38,7 +38,7 @@ class ZipArchive {
   [[nodiscard]] std::size_t entry_count() const noexcept { return entries_.size(); }
   // Opens entry `index` (below entry_count()): reads its local header and checks it against the
   // directory, and picks its decoder. Throws Error for an encrypted entry, an unsupported method,
-  // a damaged header or a name that is not text.
+  // a declared size beyond zip_entry_size_limit, a damaged header or a name that is not text.
   [[nodiscard]] ZipEntry open_entry(std::size_t index) const;
 
  private:

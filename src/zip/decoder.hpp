@@ -7,6 +7,10 @@
 
 namespace korvi {
 
+// The largest content an entry may declare, and the most memory any decoder may ask for: the
+// largest real flow documents are about 1 MB, and a hostile archive must not decode to gigabytes.
+inline constexpr std::uint64_t zip_entry_size_limit = std::uint64_t{256} << 20;
+
 // Decodes the compressed data of one entry into its content of exactly `size` bytes. Throws Error
 // when the data is damaged, ends early or decodes to more or fewer bytes.
 using ZipDecodeFunction = std::string (*)(std::string_view data, std::uint64_t size);

@@ -16,9 +16,6 @@
 namespace korvi {
 namespace {
 
-// An XZ stream may ask for a dictionary of up to 1.5 GiB; entries of a flow archive never need
-// that much, and a hostile one must not make us allocate it.
-constexpr std::uint64_t kXzMemoryLimit = std::uint64_t{512} << 20;
 constexpr std::uint32_t kSmallestDictionary = 4096;
 constexpr std::uint16_t kLzmaPropertiesSize = 5;
 
@@ -108,8 +105,10 @@ std::string decode_zip_lzma(std::string_view data, std::uint64_t size) {
 }
 
 std::string decode_xz(std::string_view data, std::uint64_t size) {
+  // A stream may ask for a dictionary of up to 1.5 GiB: liblzma refuses one that needs more than
+  // the limit.
   LzmaStream stream("XZ");
-  stream.check(lzma_stream_decoder(stream.get(), kXzMemoryLimit, 0));
+  stream.check(lzma_stream_decoder(stream.get(), zip_entry_size_limit, 0));
   return decode_stream(data, size, [&](std::string_view& input, std::span<char>& output) {
     return stream.step(input, output);
   });

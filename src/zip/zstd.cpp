@@ -8,10 +8,21 @@
 namespace korvi {
 namespace {
 
+// A frame may ask for a window of up to 2 GiB (3.75 TiB in the format): a larger one than this
+// is refused before anything is allocated for it.
+constexpr int kLargestWindowLog = 27;
+static_assert((std::uint64_t{1} << kLargestWindowLog) <= zip_entry_size_limit);
+
 class ZstdDecompressor {
  public:
   ZstdDecompressor() : context_(ZSTD_createDStream()) {
     if (context_ == nullptr) throw Error("cannot start the Zstandard decoder");
+    const std::size_t status =
+        ZSTD_DCtx_setParameter(context_, ZSTD_d_windowLogMax, kLargestWindowLog);
+    if (ZSTD_isError(status)) {
+      ZSTD_freeDStream(context_);
+      throw Error("cannot limit the Zstandard window");
+    }
   }
   ~ZstdDecompressor() { ZSTD_freeDStream(context_); }
   ZstdDecompressor(const ZstdDecompressor&) = delete;

@@ -1,6 +1,8 @@
 #include "zip/archive.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -121,6 +123,16 @@ TEST(ZipArchive, RefusesToOpenEntriesItCannotRead) {
   }
 }
 
+// Reading the only entry of an archive of each entry fails with the message beside it.
+void expect_read_errors(const std::vector<std::pair<TestZipEntry, std::string>>& cases) {
+  for (const auto& [entry, message] : cases) {
+    EXPECT_EQ(test::thrown_error(
+                  [&entry = entry] { static_cast<void>(read_only_entry(make_test_zip({entry}))); }),
+              message)
+        << entry.name;
+  }
+}
+
 TEST(ZipArchive, RefusesContentThatDoesNotMatchTheDirectory) {
   const std::string content = numbered_lines(100);
   const std::vector<std::pair<TestZipEntry, std::string>> cases = {
@@ -134,8 +146,8 @@ TEST(ZipArchive, RefusesContentThatDoesNotMatchTheDirectory) {
         .content = content,
         .method = 93,
         .data_descriptor = true,
-        .size = 0xFFFFFFF0},
-       "data decodes to 1085 bytes, not the declared 4294967280"},
+        .size = zip_entry_size_limit},
+       "data decodes to 1085 bytes, not the declared 268435456"},
       {{.name = "stored", .content = content, .method = 0, .data_descriptor = true, .size = 1000},
        "data decodes to more than the declared 1000 bytes"},
       {{.name = "truncated",
@@ -154,11 +166,83 @@ TEST(ZipArchive, RefusesContentThatDoesNotMatchTheDirectory) {
       {{.name = "zstd", .content = content, .method = 93, .data = "not zstd"},
        "Zstandard data is damaged: Unknown frame descriptor"},
   };
-  for (const auto& [entry, message] : cases) {
-    EXPECT_EQ(test::thrown_error(
-                  [&entry = entry] { static_cast<void>(read_only_entry(make_test_zip({entry}))); }),
-              message)
-        << entry.name;
+  expect_read_errors(cases);
+}
+
+// A BZip2 stream of 1.5 KB that decodes to 2 GiB of zeros, and Deflate data of 2 MB that declares
+// 2 GiB: both are refused when the entry is opened, before anything is decoded.
+TEST(ZipArchive, RefusesEntriesThatDeclareMoreThanTheLimit) {
+  constexpr std::uint64_t two_gib = std::uint64_t{2} << 30;
+  const std::string megabytes = numbered_lines(200000);
+  const std::vector<std::pair<TestZipEntry, TestZipOptions>> cases = {
+      {{.name = "bomb.iflw",
+        .method = 12,
+        .crc32 = 0x4dbdf21c,
+        .size = two_gib,
+        .data = test::read_fixture("zip/zeros_2gib.bz2")},
+       {}},
+      {{.name = "lying.iflw", .content = megabytes, .method = 8, .size = two_gib}, {}},
+      {{.name = "zip64.iflw", .content = "x", .size = std::uint64_t{8} << 30},
+       {.zip64 = true, .comment = ""}},
+      {{.name = "descriptor.iflw",
+        .content = "x",
+        .method = 8,
+        .data_descriptor = true,
+        .size = zip_entry_size_limit + 1},
+       {}},
+  };
+  for (const auto& [entry, options] : cases) {
+    const std::string archive = make_test_zip({entry}, options);
+    const ZipArchive zip(archive);
+    EXPECT_EQ(test::thrown_error([&] { static_cast<void>(zip.open_entry(0)); }),
+              fmt::format("entry \"{}\" declares {} bytes, more than the limit of 268435456 bytes",
+                          entry.name, *entry.size));
+  }
+}
+
+// The XZ form of `content` with the dictionary size byte of its LZMA2 filter set to `code`, the
+// block header's checksum made to match.
+std::string xz_with_dictionary(const std::string& content, char code) {
+  std::string xz = test::compress_for_zip(95, content);
+  constexpr std::size_t block_header = 12;
+  const std::size_t header_size = (static_cast<unsigned char>(xz[block_header]) + 1) * 4;
+  const std::size_t filter = xz.find("\x21\x01", block_header);
+  xz[filter + 2] = code;
+  const std::size_t crc_at = block_header + header_size - 4;
+  const auto crc = static_cast<std::uint32_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(xz.data() + block_header), header_size - 4));
+  for (int index = 0; index < 4; ++index)
+    xz[crc_at + index] = static_cast<char>(crc >> (8 * index));
+  return xz;
+}
+
+// A Zstandard frame of the raw block "x" whose header asks for a window of 2^`log` bytes.
+std::string zstd_with_window(int log) {
+  return std::string("\x28\xB5\x2F\xFD\x00", 5) + static_cast<char>((log - 10) << 3) +
+         std::string("\x09\x00\x00x", 4);
+}
+
+TEST(ZipArchive, KeepsDecoderMemoryWithinTheLimit) {
+  const std::string content = numbered_lines(100);
+  const std::vector<std::pair<TestZipEntry, std::string>> cases = {
+      {{.name = "xz 384 MiB",
+        .content = content,
+        .method = 95,
+        .data = xz_with_dictionary(content, 33)},
+       "XZ data is damaged: it needs more memory than allowed"},
+      {{.name = "zstd 256 MiB", .content = "x", .method = 93, .data = zstd_with_window(28)},
+       "Zstandard data is damaged: Frame requires too much memory for decoding"},
+  };
+  expect_read_errors(cases);
+  const std::vector<TestZipEntry> within = {
+      {.name = "xz 64 KiB",
+       .content = content,
+       .method = 95,
+       .data = xz_with_dictionary(content, 8)},
+      {.name = "zstd 128 MiB", .content = "x", .method = 93, .data = zstd_with_window(27)},
+  };
+  for (const TestZipEntry& entry : within) {
+    EXPECT_EQ(read_only_entry(make_test_zip({entry})), entry.content) << entry.name;
   }
 }
 
