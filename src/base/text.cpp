@@ -80,6 +80,16 @@ bool is_valid_utf8(std::string_view text) noexcept {
   return true;
 }
 
+std::size_t code_point_count(std::string_view text) noexcept {
+  std::size_t count = 0;
+  while (!text.empty()) {
+    const auto decoded = decode_first(text);
+    text.remove_prefix(decoded ? decoded->length : 1);
+    ++count;
+  }
+  return count;
+}
+
 std::string_view trim_white_space(std::string_view text) noexcept {
   while (!text.empty()) {
     const auto decoded = decode_first(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@ namespace korvi {
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF).
 [[nodiscard]] bool is_valid_utf8(std::string_view text) noexcept;
+
+// The number of characters (Unicode code points) of `text`; a byte outside valid UTF-8 counts
+// one.
+[[nodiscard]] std::size_t code_point_count(std::string_view text) noexcept;
 
 // `text` without the characters of the Unicode White_Space list at both ends. Invalid UTF-8 is
 // left as it is.

@@ -2,8 +2,10 @@
 
 #include <variant>
 
+#include "base/clock.hpp"
 #include "base/environment.hpp"
 #include "base/error.hpp"
+#include "base/waiter.hpp"
 #include "cli/parse_command_line.hpp"
 #include "config/config_commands.hpp"
 #include "config/profile_store.hpp"
@@ -12,6 +14,7 @@
 #include "runner/list_iflows.hpp"
 #include "runner/list_packages.hpp"
 #include "runner/list_service_endpoints.hpp"
+#include "runner/logs.hpp"
 
 namespace korvi {
 namespace {
@@ -100,9 +103,9 @@ void dispatch(const Cli& cli) {
                    static_cast<void>(chosen_deploy_command(deploy));
                    not_available_yet();
                  },
-                 [&](const commands::Logs&) {
+                 [&](const commands::Logs& logs) {
                    const ChosenProfile profile = choose_profile(cli);
-                   not_available_yet();
+                   run_logs(logs, profile.config, profile.name, system_clock(), system_waiter());
                  },
              },
              cli.command);

@@ -114,4 +114,10 @@ std::optional<std::string> format_utc(std::int64_t epoch_ms, std::string_view pa
   return text;
 }
 
+std::optional<std::string> format_utc_seconds(std::uint64_t epoch_seconds,
+                                              std::string_view pattern) {
+  if (epoch_seconds > static_cast<std::uint64_t>(latest_dated_ms / 1000)) return std::nullopt;
+  return format_utc(static_cast<std::int64_t>(epoch_seconds) * 1000, pattern);
+}
+
 }  // namespace korvi

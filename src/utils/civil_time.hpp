@@ -41,4 +41,9 @@ inline constexpr std::int64_t latest_dated_ms = 8210266876799999;
 [[nodiscard]] std::optional<std::string> format_utc(std::int64_t epoch_ms,
                                                     std::string_view pattern);
 
+// `epoch_seconds` written as format_utc writes the instant of that many whole seconds; nothing
+// when the instant has no calendar date.
+[[nodiscard]] std::optional<std::string> format_utc_seconds(std::uint64_t epoch_seconds,
+                                                            std::string_view pattern);
+
 }  // namespace korvi

@@ -25,6 +25,21 @@ TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
   for (const auto& [text, valid] : cases) EXPECT_EQ(is_valid_utf8(text), valid) << text;
 }
 
+TEST(CodePointCount, CountsCharactersNotBytes) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},
+      {"Orders", 6},
+      {"\xE2\x80\x94", 1},
+      {"Bestellungs\xC3\xBC"
+       "bersicht",
+       20},
+      {"\xF0\x9F\x98\x80x", 2},
+      {"a\xFF\xC3", 3},
+      {"\xE2\x80", 2},
+  };
+  for (const auto& [text, count] : cases) EXPECT_EQ(code_point_count(text), count) << text;
+}
+
 TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEnds) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", ""},

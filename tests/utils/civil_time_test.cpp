@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ TEST(FormatUtc, WritesTheFieldsOfThePattern) {
   };
   for (const auto& [epoch_ms, pattern, text] : cases) {
     EXPECT_EQ(format_utc(epoch_ms, pattern), text) << epoch_ms << " " << pattern;
+  }
+}
+
+TEST(FormatUtcSeconds, WritesWholeSecondsUpToTheLastDatedOne) {
+  constexpr std::uint64_t last_second = latest_dated_ms / 1000;
+  const std::vector<std::pair<std::uint64_t, std::optional<std::string>>> cases = {
+      {0, "1970-01-01 00:00:00"},
+      {1714557600, "2024-05-01 10:00:00"},
+      {last_second, "262142-12-31 23:59:59"},
+      {last_second + 1, std::nullopt},
+      {UINT64_MAX, std::nullopt},
+  };
+  for (const auto& [seconds, text] : cases) {
+    EXPECT_EQ(format_utc_seconds(seconds, "%Y-%m-%d %H:%M:%S"), text) << seconds;
   }
 }
 

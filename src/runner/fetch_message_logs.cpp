@@ -1,0 +1,25 @@
+#include "runner/fetch_message_logs.hpp"
+
+#include "base/error.hpp"
+#include "runner/tenant_frame.hpp"
+#include "xml/document.hpp"
+
+namespace korvi {
+
+std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
+                                                           const std::string& url,
+                                                           const std::string& header_name,
+                                                           const std::string& header_value) {
+  const HttpRequest request{
+      HttpMethod::get, url, {{"Accept", "application/xml"}, {header_name, header_value}}, {}};
+  const HttpReply reply =
+      with_context("failed to fetch logs", [&] { return client.send(request); });
+  require_success_with_body(reply, "logs request failed with status {}: {}");
+  const std::string text =
+      with_context("failed to read logs body", [&] { return reply.body_text(); });
+  const XmlDocument document =
+      with_context("failed to parse logs XML", [&] { return XmlDocument::parse_text(text); });
+  return collect_message_log_entries(document);
+}
+
+}  // namespace korvi

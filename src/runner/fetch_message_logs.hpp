@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "http/client.hpp"
+#include "runner/message_log_entries.hpp"
+
+namespace korvi {
+
+// GETs `url` with `Accept: application/xml` and the header `header_name: header_value`, and
+// reads the reply's entries in document order, those without a MessageGuid left out. Throws
+// Error: "failed to fetch logs" over the client's error (also for a URL or a header value the
+// client refuses), "logs request failed with status {}: {}" with the status and the body,
+// "failed to read logs body" or "failed to parse logs XML" over the cause.
+[[nodiscard]] std::vector<MessageLogEntry> fetch_message_processing_logs(
+    HttpClient& client, const std::string& url, const std::string& header_name,
+    const std::string& header_value);
+
+}  // namespace korvi

@@ -1,0 +1,70 @@
+#include "runner/log_line.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+
+#include "base/text.hpp"
+#include "utils/civil_time.hpp"
+#include "utils/duration.hpp"
+#include "utils/timestamp.hpp"
+
+namespace korvi {
+namespace {
+
+constexpr std::string_view missing = "\xE2\x80\x94";  // "—"
+constexpr std::string_view default_colour = "\x1b[39m";
+
+// Blanks that fill `text` up to `width` characters; none when it is as wide or wider.
+std::string padding(std::string_view text, std::size_t width) {
+  const std::size_t count = code_point_count(text);
+  return std::string(count < width ? width - count : 0, ' ');
+}
+
+std::string start_column(const std::optional<std::string>& log_start) {
+  if (!log_start) return std::string(missing);
+  const std::optional<std::int64_t> start_ms = parse_timestamp_ms(*log_start);
+  if (!start_ms) return *log_start;
+  return format_utc(*start_ms, "%Y-%m-%d %H:%M:%S").value_or(*log_start);
+}
+
+std::string duration_column(const std::optional<std::string>& log_start,
+                            const std::optional<std::string>& log_end) {
+  if (!log_start || !log_end) return std::string(missing);
+  const std::optional<std::int64_t> start_ms = parse_timestamp_ms(*log_start);
+  const std::optional<std::int64_t> end_ms = parse_timestamp_ms(*log_end);
+  if (!start_ms || !end_ms) return std::string(missing);
+  return format_elapsed(*start_ms, *end_ms);
+}
+
+std::string_view status_colour(std::string_view status) {
+  if (status == "COMPLETED") return "\x1b[32m";
+  if (status == "FAILED" || status == "DISCARDED") return "\x1b[31m";
+  if (status == "RETRY" || status == "PROCESSING") return "\x1b[33m";
+  return "\x1b[37m";
+}
+
+// The status word in its colour, padded to 9 characters before the colour ends.
+std::string status_column(const std::optional<std::string>& status) {
+  const std::string_view word = status ? std::string_view(*status) : "UNKNOWN";
+  return fmt::format("{}{}{}{}", status_colour(word), word, padding(word, 9), default_colour);
+}
+
+}  // namespace
+
+std::string format_log_line(std::string_view guid, const std::optional<std::string>& iflow_name,
+                            const std::optional<std::string>& status,
+                            const std::optional<std::string>& log_start,
+                            const std::optional<std::string>& log_end) {
+  const std::string duration = duration_column(log_start, log_end);
+  const std::string_view flow = iflow_name ? std::string_view(*iflow_name) : missing;
+  return fmt::format("{} [{}] {} {}{} {}{}", start_column(log_start), status_column(status), guid,
+                     padding(duration, 10), duration, flow, padding(flow, 30));
+}
+
+std::string format_log_line(const MessageLogEntry& entry) {
+  return format_log_line(entry.guid, entry.iflow_name, entry.status, entry.log_start,
+                         entry.log_end);
+}
+
+}  // namespace korvi

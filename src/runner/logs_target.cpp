@@ -1,0 +1,20 @@
+#include "runner/logs_target.hpp"
+
+#include "auth/token.hpp"
+#include "runner/tenant_frame.hpp"
+
+namespace korvi {
+
+LogsTarget api_key_target(std::string api_key) {
+  return {std::string(sandbox_base_url), "APIKey", std::move(api_key)};
+}
+
+LogsTarget logs_target(const std::optional<std::string>& api_key, const ConfigFile& store,
+                       const std::string& profile_name, const Clock& clock) {
+  if (api_key) return api_key_target(*api_key);
+  TenantTarget tenant =
+      tenant_target(store, profile_name, get_access_token(store, profile_name, clock));
+  return {std::move(tenant.base_url), "Authorization", "Bearer " + tenant.token};
+}
+
+}  // namespace korvi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/clock.hpp"
+#include "records/config_file.hpp"
+
+namespace korvi {
+
+// The public sandbox of the same API, which `logs` reads with an API key.
+inline constexpr std::string_view sandbox_base_url = "https://sandbox.api.sap.com/cpi";
+
+// Where the requests of `logs` go and the one header that authenticates them.
+struct LogsTarget {
+  std::string base_url;
+  std::string header_name;
+  std::string header_value;
+
+  [[nodiscard]] bool operator==(const LogsTarget&) const = default;
+};
+
+// The sandbox with the header `APIKey` carrying `api_key` unchanged.
+[[nodiscard]] LogsTarget api_key_target(std::string api_key);
+
+// The sandbox target when an API key is given; else the profile's base URL with the bearer token
+// of the profile, obtained first. Throws the token's or the profile lookup's error unchanged.
+[[nodiscard]] LogsTarget logs_target(const std::optional<std::string>& api_key,
+                                     const ConfigFile& store, const std::string& profile_name,
+                                     const Clock& clock);
+
+}  // namespace korvi
