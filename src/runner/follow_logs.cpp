@@ -8,6 +8,7 @@
 
 #include "base/console.hpp"
 #include "base/error.hpp"
+#include "base/text.hpp"
 #include "runner/fetch_message_logs.hpp"
 #include "runner/log_filters.hpp"
 #include "runner/log_line.hpp"
@@ -44,7 +45,7 @@ void poll(HttpClient& client, const LogsTarget& target, const std::vector<std::s
         client, poll_logs_url(target.base_url, parts, state.newest_start_ms), target.header_name,
         target.header_value);
   } catch (const Error& error) {
-    write_stderr(fmt::format("follow request error: {}\n", error.message()));
+    write_stderr(fmt::format("follow request error: {}\n", terminal_safe(error.message())));
     return;
   }
   if (print_new_entries(entries, state) == 0) {

@@ -26,9 +26,9 @@ struct FollowState {
 // Without end: waits 60 seconds on `waiter`, asks `target` for the entries of `filter_parts`
 // from the newest start's second on, and prints on standard output the line of each entry whose
 // GUID it has not seen. A failed poll prints "follow request error: " and the outermost message
-// on standard error, a poll without new entries "[time] polled — no new entries" with the UTC
-// time of `clock`; neither ends the loop. Ends only by what `waiter` or writing standard output
-// throws.
+// (terminal-safe) on standard error, a poll without new entries "[time] polled — no new entries"
+// with the UTC time of `clock`; neither ends the loop. Ends only by what `waiter` or writing
+// standard output throws.
 [[noreturn]] void follow_logs(HttpClient& client, const LogsTarget& target,
                               const std::vector<std::string>& filter_parts, FollowState state,
                               const Clock& clock, Waiter& waiter);

@@ -24,8 +24,9 @@ std::string padding(std::string_view text, std::size_t width) {
 std::string start_column(const std::optional<std::string>& log_start) {
   if (!log_start) return std::string(missing);
   const std::optional<std::int64_t> start_ms = parse_timestamp_ms(*log_start);
-  if (!start_ms) return *log_start;
-  return format_utc(*start_ms, "%Y-%m-%d %H:%M:%S").value_or(*log_start);
+  const std::optional<std::string> time =
+      start_ms ? format_utc(*start_ms, "%Y-%m-%d %H:%M:%S") : std::nullopt;
+  return time ? *time : terminal_safe(*log_start);
 }
 
 std::string duration_column(const std::optional<std::string>& log_start,
@@ -46,8 +47,9 @@ std::string_view status_colour(std::string_view status) {
 
 // The status word in its colour, padded to 9 characters before the colour ends.
 std::string status_column(const std::optional<std::string>& status) {
-  const std::string_view word = status ? std::string_view(*status) : "UNKNOWN";
-  return fmt::format("{}{}{}{}", status_colour(word), word, padding(word, 9), default_colour);
+  const std::string word = status ? terminal_safe(*status) : "UNKNOWN";
+  return fmt::format("{}{}{}{}", status_colour(status.value_or("UNKNOWN")), word, padding(word, 9),
+                     default_colour);
 }
 
 }  // namespace
@@ -57,9 +59,9 @@ std::string format_log_line(std::string_view guid, const std::optional<std::stri
                             const std::optional<std::string>& log_start,
                             const std::optional<std::string>& log_end) {
   const std::string duration = duration_column(log_start, log_end);
-  const std::string_view flow = iflow_name ? std::string_view(*iflow_name) : missing;
-  return fmt::format("{} [{}] {} {}{} {}{}", start_column(log_start), status_column(status), guid,
-                     padding(duration, 10), duration, flow, padding(flow, 30));
+  const std::string flow = iflow_name ? terminal_safe(*iflow_name) : std::string(missing);
+  return fmt::format("{} [{}] {} {}{} {}{}", start_column(log_start), status_column(status),
+                     terminal_safe(guid), padding(duration, 10), duration, flow, padding(flow, 30));
 }
 
 std::string format_log_line(const MessageLogEntry& entry) {

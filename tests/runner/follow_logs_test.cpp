@@ -113,7 +113,7 @@ TEST_F(FollowLogsTest, PrintsEachNewEntryOnceAndPollsFromTheNewestStart) {
       "GET", from_ten_two,
       feed_reply(log_entry("A", "2024-05-01T10:02:00.500") + log_entry("C", "2024-05-01T10:03:00") +
                  log_entry("D", "2024-05-01T09:00:00")));
-  tenant.reply("GET", from_ten_three, {500, {}, "boom", {}});
+  tenant.reply("GET", from_ten_three, {500, {}, "boom\x1b[2J", {}});
   tenant.reply("GET", from_ten_three, feed_reply(log_entry("C", "2024-05-01T10:03:00")));
 
   commands::Logs values;
@@ -128,7 +128,7 @@ TEST_F(FollowLogsTest, PrintsEachNewEntryOnceAndPollsFromTheNewestStart) {
   EXPECT_EQ(output.err,
             "--- Following logs for 'Orders' (polling every 60s, Ctrl+C to stop) ---\n"
             "follow request error: logs request failed with status 500 Internal Server Error: "
-            "boom\n"
+            "boom\xEF\xBF\xBD[2J\n"
             "[2024-05-01 10:13:00] polled " +
                 dash + " no new entries\n");
   EXPECT_EQ(

@@ -58,6 +58,15 @@ TEST(FormatLogLine, PadsTheFlowNameByCharactersAndNeverCutsIt) {
   }
 }
 
+// The tenant's texts cannot drive the terminal: each control shows as U+FFFD and counts one.
+TEST(FormatLogLine, ShowsControlsInTheTenantsTextsAsReplacementCharacters) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(
+      format_log_line("g\x1b]0;x\x07", "Or\x1b[2Jders", "\x1b[32mOK", "now\x9b", std::nullopt),
+      "now" + fffd + " [\x1b[37m" + fffd + "[32mOK  \x1b[39m] g" + fffd + "]0;x" + fffd +
+          "          " + dash + " Or" + fffd + "[2Jders" + std::string(20, ' '));
+}
+
 // Past the calendar the start is shown as sent, while the duration still uses its instant.
 TEST(FormatLogLine, ShowsAStartWithoutCalendarDateAsSent) {
   EXPECT_EQ(format_log_line("g", "Flow", "COMPLETED", "/Date(9000000000000000)/",
