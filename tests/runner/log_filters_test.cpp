@@ -47,8 +47,9 @@ TEST(LogFilterParts, RefusesBothStartOptionsBeforeReadingTheDuration) {
       {logs_with([](auto& l) { l.since = "banana"; }),
        "invalid duration format. Use: 30s, 5m, 2h, 7d"},
   };
-  for (const auto& [values, message] : cases) {
-    EXPECT_EQ(thrown_error([&] { static_cast<void>(log_filter_parts(values, noon)); }), message);
+  for (const auto& refused : cases) {
+    EXPECT_EQ(thrown_error([&] { static_cast<void>(log_filter_parts(refused.first, noon)); }),
+              refused.second);
   }
 }
 

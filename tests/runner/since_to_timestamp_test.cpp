@@ -44,8 +44,9 @@ TEST(SinceToTimestamp, RefusesWhatIsNoDurationAndAStartWithoutDate) {
       {"0s", UINT64_MAX, "invalid timestamp"},
   };
   for (const auto& [since, now, message] : cases) {
-    EXPECT_EQ(thrown_error([&] { static_cast<void>(since_to_timestamp(since, FakeClock(now))); }),
-              message)
+    const FakeClock clock(now);
+    const std::string& text = since;
+    EXPECT_EQ(thrown_error([&] { static_cast<void>(since_to_timestamp(text, clock)); }), message)
         << since;
   }
 }
