@@ -20,11 +20,11 @@ constexpr std::string_view erase_line = "\r\x1b[2K";
 
 }  // namespace
 
-Spinner::Spinner(std::string message, int descriptor)
+Spinner::Spinner(std::string message, int descriptor, SpinnerTicks ticks)
     : descriptor_(descriptor), is_terminal_(is_terminal(descriptor)), message_(std::move(message)) {
   if (!is_terminal_) return;
   draw(glyph_);
-  ticker_ = std::thread([this] { tick_until_finished(); });
+  if (ticks == SpinnerTicks::every_80_ms) ticker_ = std::thread([this] { tick_until_finished(); });
 }
 
 Spinner::~Spinner() { finish(Ending::keep_line); }
@@ -44,12 +44,20 @@ void Spinner::write_line(std::string_view line) {
 
 void Spinner::finish_and_clear() { finish(Ending::clear_line); }
 
+void Spinner::tick() {
+  const std::lock_guard lock(mutex_);
+  turn();
+}
+
 void Spinner::tick_until_finished() {
   std::unique_lock lock(mutex_);
-  while (!finished_changed_.wait_for(lock, tick_interval, [this] { return finished_; })) {
-    glyph_ = (glyph_ + 1) % running_glyphs;
-    draw(glyph_);
-  }
+  while (!finished_changed_.wait_for(lock, tick_interval, [this] { return finished_; })) turn();
+}
+
+void Spinner::turn() {
+  if (!is_terminal_ || finished_) return;
+  glyph_ = (glyph_ + 1) % running_glyphs;
+  draw(glyph_);
 }
 
 std::string Spinner::line(std::size_t glyph) const {

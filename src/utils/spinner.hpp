@@ -10,13 +10,16 @@
 
 namespace korvi {
 
+// What turns a spinner: its own thread every 80 ms, or only calls of Spinner::tick.
+enum class SpinnerTicks { every_80_ms, on_call };
+
 // A progress spinner on one line of a terminal: a cyan tick glyph, a blank and a message, turned
 // every 80 ms by its own thread. On a stream that is not a terminal it writes nothing at all.
 // Released unfinished, it is drawn a last time with its finished glyph and the line stays.
 class Spinner {
  public:
   // Starts the spinner on `descriptor` with `message`.
-  Spinner(std::string message, int descriptor);
+  Spinner(std::string message, int descriptor, SpinnerTicks ticks = SpinnerTicks::every_80_ms);
   ~Spinner();
   Spinner(const Spinner&) = delete;
   Spinner& operator=(const Spinner&) = delete;
@@ -28,6 +31,9 @@ class Spinner {
   // the spinner line, which is drawn again beneath it.
   void write_line(std::string_view line);
 
+  // Turns the spinner to its next glyph and redraws it; nothing once it finished.
+  void tick();
+
   // Stops the spinner and erases its line.
   void finish_and_clear();
 
@@ -35,6 +41,8 @@ class Spinner {
   enum class Ending { clear_line, keep_line };
 
   void tick_until_finished();
+  // tick() with the lock held.
+  void turn();
   // The spinner line with `glyph`, preceded by the codes that erase the current line.
   [[nodiscard]] std::string line(std::size_t glyph) const;
   void draw(std::size_t glyph) const;

@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace korvi {
@@ -48,6 +47,16 @@ class PseudoTerminal {
 
   [[nodiscard]] int terminal() const { return terminal_; }
   [[nodiscard]] std::string output() const { return drain(controller_); }
+  // What the terminal shows, read until it holds `text`, however long that takes.
+  [[nodiscard]] std::string output_until(std::string_view text) const {
+    std::string shown;
+    while (shown.find(text) == std::string::npos) {
+      pollfd readable{controller_, POLLIN, 0};
+      ::poll(&readable, 1, -1);
+      shown += drain(controller_);
+    }
+    return shown;
+  }
 
  private:
   int controller_ = -1;
@@ -58,55 +67,51 @@ std::string drawn(std::string_view glyph, std::string_view message) {
   return std::string(erase).append("\x1b[36m").append(glyph).append("\x1b[0m ").append(message);
 }
 
-// Checks that `output` is a series of draws ending in `ending`, each with the glyph of the draw
-// before it or the next one of the running cycle, so that the spinner turned in order.
-void expect_turning_draws(std::string_view output, std::string_view ending) {
-  ASSERT_TRUE(output.ends_with(ending)) << output;
-  output.remove_suffix(ending.size());
-  std::size_t glyph = 0;
-  std::size_t draws = 0;
-  for (std::size_t at = 0; at < output.size(); ++draws) {
-    const std::size_t next = output.find(erase, at + 1);
-    const std::string_view draw =
-        output.substr(at, next == std::string_view::npos ? next : next - at);
-    const bool stays = draw.starts_with(drawn(cycle[glyph], ""));
-    const bool steps = draw.starts_with(drawn(cycle[(glyph + 1) % cycle.size()], ""));
-    ASSERT_TRUE(stays || steps) << "draw " << draws << ": " << draw;
-    if (steps) glyph = (glyph + 1) % cycle.size();
-    at = next == std::string_view::npos ? output.size() : next;
-  }
-  EXPECT_GE(draws, 3u) << "the spinner did not turn: " << output;
-}
-
 TEST(Spinner, TurnsOnATerminalAndClearsItsLine) {
   const PseudoTerminal terminal;
   {
-    Spinner spinner("Fetching packages...", terminal.terminal());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Spinner spinner("Fetching packages...", terminal.terminal(), SpinnerTicks::on_call);
+    spinner.tick();
+    spinner.tick();
     spinner.set_message("Fetching flows...");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    spinner.tick();
+    spinner.finish_and_clear();
+    spinner.tick();
+  }
+  EXPECT_EQ(terminal.output(),
+            drawn("⠋", "Fetching packages...") + drawn("⠙", "Fetching packages...") +
+                drawn("⠹", "Fetching packages...") + drawn("⠹", "Fetching flows...") +
+                drawn("⠸", "Fetching flows...") + std::string(erase));
+}
+
+TEST(Spinner, RunsThroughItsNineGlyphsAndStartsAgain) {
+  const PseudoTerminal terminal;
+  std::string expected = drawn(cycle[0], "x");
+  {
+    Spinner spinner("x", terminal.terminal(), SpinnerTicks::on_call);
+    for (std::size_t turn = 1; turn <= cycle.size() + 1; ++turn) {
+      spinner.tick();
+      expected += drawn(cycle[turn % cycle.size()], "x");
+    }
     spinner.finish_and_clear();
   }
-  const std::string output = terminal.output();
-  EXPECT_TRUE(output.starts_with(drawn("⠋", "Fetching packages..."))) << output;
-  EXPECT_NE(output.find("\x1b[0m Fetching flows..."), std::string::npos) << output;
-  EXPECT_EQ(output.find("⠏"), std::string::npos) << output;
-  expect_turning_draws(output, erase);
+  EXPECT_EQ(terminal.output(), expected + std::string(erase));
 }
 
 TEST(Spinner, ReleasedUnfinishedKeepsItsLineWithTheFinishedGlyph) {
   const PseudoTerminal terminal;
   {
-    Spinner spinner("Deploying...", terminal.terminal());
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Spinner spinner("Deploying...", terminal.terminal(), SpinnerTicks::on_call);
+    spinner.tick();
   }
-  expect_turning_draws(terminal.output(), drawn("⠏", "Deploying...") + "\n");
+  EXPECT_EQ(terminal.output(), drawn("⠋", "Deploying...") + drawn("⠙", "Deploying...") +
+                                   drawn("⠏", "Deploying...") + "\n");
 }
 
 TEST(Spinner, WritesLinesAboveItsLine) {
   const PseudoTerminal terminal;
   {
-    Spinner spinner("Fetching...", terminal.terminal());
+    Spinner spinner("Fetching...", terminal.terminal(), SpinnerTicks::on_call);
     spinner.write_line("warning: skipping package p");
     spinner.finish_and_clear();
   }
@@ -115,17 +120,32 @@ TEST(Spinner, WritesLinesAboveItsLine) {
                                    std::string(erase));
 }
 
+// Its own thread turns the spinner: the test waits for the second glyph, however long it takes.
+TEST(Spinner, ItsThreadTurnsIt) {
+  const PseudoTerminal terminal;
+  std::string output;
+  {
+    Spinner spinner("Fetching...", terminal.terminal());
+    output = terminal.output_until(drawn("⠙", "Fetching..."));
+    spinner.finish_and_clear();
+  }
+  output += terminal.output();
+  EXPECT_TRUE(output.starts_with(drawn("⠋", "Fetching...") + drawn("⠙", "Fetching..."))) << output;
+  EXPECT_TRUE(output.ends_with(erase)) << output;
+}
+
 TEST(Spinner, WritesNothingButItsLinesWhenNotOnATerminal) {
   std::array<int, 2> pipe_ends{};
   ASSERT_EQ(::pipe(pipe_ends.data()), 0);
   ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
-  {
-    Spinner spinner("Fetching...", pipe_ends[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (const SpinnerTicks ticks : {SpinnerTicks::every_80_ms, SpinnerTicks::on_call}) {
+    Spinner spinner("Fetching...", pipe_ends[1], ticks);
+    spinner.tick();
     spinner.set_message("Still fetching...");
     spinner.write_line("warning: could not fetch adapters");
   }
-  EXPECT_EQ(drain(pipe_ends[0]), "warning: could not fetch adapters\n");
+  EXPECT_EQ(drain(pipe_ends[0]),
+            "warning: could not fetch adapters\nwarning: could not fetch adapters\n");
   ::close(pipe_ends[0]);
   ::close(pipe_ends[1]);
 }
