@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/closed_port.hpp"
 #include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 #include "support/without_proxies.hpp"
@@ -78,10 +79,12 @@ TEST_F(IflowZipDownloadTest, ReportsTransportFailuresWithTheirCause) {
             "failed to download zip for iflow: X\ncaused by: invalid URL: relative URL without a "
             "base");
   // The cause names the time the attempt took.
-  const std::string refused = download("http://127.0.0.1:1", "Order_Replication", "1.0.3");
-  EXPECT_TRUE(
-      refused.starts_with("failed to download zip for iflow: Order_Replication\ncaused "
-                          "by: Failed to connect to 127.0.0.1 port 1 "))
+  const test::ClosedPort closed;
+  const std::string refused = download(closed.url(), "Order_Replication", "1.0.3");
+  EXPECT_TRUE(refused.starts_with(
+      "failed to download zip for iflow: Order_Replication\ncaused by: Failed to connect to "
+      "127.0.0.1 port " +
+      std::to_string(closed.port()) + " "))
       << refused;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "e2e/tenant_fixture.hpp"
+#include "support/closed_port.hpp"
 
 namespace korvi {
 namespace {
@@ -462,7 +463,8 @@ TEST(ListConfigurations, EndsOnABrokenFlowListAfterRowsWereGathered) {
 
 TEST(ListConfigurations, ReportsATransportFailureUnderItsContext) {
   TenantHome session;
-  session.write_store("http://127.0.0.1:1");
+  const test::ClosedPort closed;
+  session.write_store(closed.url());
   const auto result = session.run({"list", "configurations"});
   EXPECT_EQ(result.out, "");
   EXPECT_THAT(result.err, StartsWith("Error: failed to fetch packages\n\nCaused by:\n    "));

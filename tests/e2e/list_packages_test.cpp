@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "e2e/tenant_fixture.hpp"
+#include "support/closed_port.hpp"
 
 namespace korvi {
 namespace {
@@ -118,7 +119,8 @@ TEST(ListPackages, FailsWithNothingOnStandardOutput) {
 
 TEST(ListPackages, ReportsATransportFailureUnderItsContext) {
   TenantHome session;
-  session.write_store("http://127.0.0.1:1");
+  const test::ClosedPort closed;
+  session.write_store(closed.url());
   const auto result = session.run({"list", "packages"});
   EXPECT_EQ(result.out, "");
   EXPECT_THAT(result.err, StartsWith("Error: failed to fetch packages\n\nCaused by:\n    "));

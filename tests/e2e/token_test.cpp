@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/closed_port.hpp"
 #include "support/korvi_process.hpp"
 #include "support/test_tenant.hpp"
 
@@ -163,11 +164,8 @@ TEST_F(TokenEndToEnd, EndsTheCommandOnARefusedOrInvalidTokenReply) {
 }
 
 TEST_F(TokenEndToEnd, ReportsATokenEndpointThatCannotBeReached) {
-  std::uint16_t closed_port = 0;
-  {
-    const TestTenant gone;
-    closed_port = gone.port();
-  }
+  const ClosedPort closed;
+  const std::uint16_t closed_port = closed.port();
   write_store("http://127.0.0.1:" + std::to_string(closed_port) + "/t");
   ProcessResult result = list_packages();
   EXPECT_THAT(result.err, MatchesRegex("Error: failed to reach token endpoint\n\nCaused by:\n"

@@ -11,6 +11,7 @@
 
 #include "base/error.hpp"
 #include "records/json_body.hpp"
+#include "support/closed_port.hpp"
 #include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 
@@ -162,11 +163,8 @@ TEST_F(HttpClientTest, SendsTabsAndBytesPastAscii) {
 }
 
 TEST_F(HttpClientTest, ReportsAConnectionFailureWithCurlsText) {
-  std::uint16_t closed_port = 0;
-  {
-    const TestTenant gone;
-    closed_port = gone.port();
-  }
+  const test::ClosedPort closed;
+  const std::uint16_t closed_port = closed.port();
   try {
     (void)client.send(
         {HttpMethod::get, "http://127.0.0.1:" + std::to_string(closed_port) + "/", {}, {}});
@@ -300,11 +298,8 @@ TEST_F(HttpClientTest, TheHoldShowsRequestsSentOneAfterAnother) {
 }
 
 TEST_F(HttpClientTest, OneFailingRequestLeavesTheOthersAlone) {
-  std::uint16_t closed_port = 0;
-  {
-    const TestTenant gone;
-    closed_port = gone.port();
-  }
+  const test::ClosedPort closed;
+  const std::uint16_t closed_port = closed.port();
   tenant.reply("POST", "/post", {201, {}, "made", {}});
   tenant.reply("GET", "/broken", {200, {}, "0123456789", 2});
   const std::vector<HttpRequest> requests = {

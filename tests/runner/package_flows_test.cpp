@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/closed_port.hpp"
 #include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 #include "support/without_proxies.hpp"
@@ -70,8 +71,9 @@ TEST_F(PackageFlowsTest, ReadsThePackageListUnderTheCommandsMessages) {
     });
     EXPECT_EQ(error == "no error" ? listed : error, expected);
   }
+  const test::ClosedPort closed;
   const std::string error = test::thrown_error([&] {
-    (void)fetch_package_list(client, {"http://127.0.0.1:1", "t"}, kMessages);
+    (void)fetch_package_list(client, {closed.url(), "t"}, kMessages);
   });
   EXPECT_EQ(error.substr(0, error.find('\n')), "failed to fetch the list");
 }
@@ -119,8 +121,9 @@ TEST_F(PackageFlowsTest, FailsOnABodyThatIsNoFlowList) {
 }
 
 TEST_F(PackageFlowsTest, NamesThePackageOverATransportFailure) {
+  const test::ClosedPort closed;
   const std::string error = test::thrown_error([&] {
-    (void)fetch_package_flows(client, {"http://127.0.0.1:1", "t"}, "P 1", [](std::string_view) {});
+    (void)fetch_package_flows(client, {closed.url(), "t"}, "P 1", [](std::string_view) {});
   });
   EXPECT_EQ(error.substr(0, error.find('\n')), "failed to fetch iflows for package: P 1");
   EXPECT_NE(error.find("Couldn't connect to server"), std::string::npos);

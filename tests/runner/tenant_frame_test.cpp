@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "support/closed_port.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/test_tenant.hpp"
 
@@ -79,7 +80,8 @@ TEST_F(TenantFrameTest, LooksTheProfileUp) {
 }
 
 TEST_F(TenantFrameTest, PutsTheCommandsContextOverATransportFailure) {
-  for (const std::string url : {"not a url/", "http://127.0.0.1:1"}) {
+  const test::ClosedPort closed;
+  for (const std::string& url : {std::string("not a url/"), closed.url()}) {
     try {
       (void)tenant_get(client, {base_url_of(url), "t"}, "/api/v1/x", "application/json",
                        "failed to fetch packages");
