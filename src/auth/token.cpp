@@ -9,6 +9,7 @@
 #include "config/profile_store.hpp"
 #include "http/client.hpp"
 #include "http/form_encoding.hpp"
+#include "http/header_value.hpp"
 #include "http/status.hpp"
 #include "records/json_body.hpp"
 
@@ -44,8 +45,13 @@ TokenResponse request_token(const OauthConfig& profile) {
     throw Error(fmt::format("token request failed with status {}: {}", status_text(reply.status()),
                             reply.body_text_or_empty()));
   }
-  return with_context("failed to deserialise token response",
-                      [&] { return body_json<TokenResponse>(reply); });
+  return with_context("failed to deserialise token response", [&] {
+    TokenResponse response = body_json<TokenResponse>(reply);
+    if (!is_valid_header_value(response.access_token)) {
+      throw Error("access_token holds a character that cannot be sent in an HTTP header");
+    }
+    return response;
+  });
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include "base/error.hpp"
 #include "base/files.hpp"
-#include "json/records.hpp"
 #include "base/user_folder.hpp"
+#include "http/header_value.hpp"
+#include "json/records.hpp"
 
 namespace korvi {
 namespace {
@@ -41,7 +42,9 @@ std::optional<CachedToken> load_cached_token(std::string_view profile_name) {
     const std::optional<std::string> text =
         read_text_file_if_present(token_cache_path(profile_name));
     if (!text) return std::nullopt;
-    return parse_json<std::optional<CachedToken>>(*text);
+    std::optional<CachedToken> token = parse_json<std::optional<CachedToken>>(*text);
+    if (token && !is_valid_header_value(token->access_token)) return std::nullopt;
+    return token;
   } catch (const Error&) {
     return std::nullopt;
   }
@@ -64,7 +67,8 @@ void remove_cached_token(std::string_view profile_name) {
   const std::filesystem::path path = token_cache_path(profile_name);
   std::error_code error;
   std::filesystem::remove(path, error);
-  if (error) {
+  // A name too long for the file system cannot exist.
+  if (error && error != std::errc::filename_too_long) {
     throw Error(fmt::format("failed to remove token cache file: {}", path.string()),
                 Error(error.message()));
   }

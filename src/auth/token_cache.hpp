@@ -17,15 +17,16 @@ namespace korvi {
 // The profile's token cache file in the per-user folder.
 [[nodiscard]] std::filesystem::path token_cache_path(std::string_view profile_name);
 
-// The cached token of the profile; nothing when the file is missing, unreadable, `null` or not
-// a valid record.
+// The cached token of the profile; nothing when the file is missing, unreadable, `null`, not
+// a valid record or its token cannot be sent in a header.
 [[nodiscard]] std::optional<CachedToken> load_cached_token(std::string_view profile_name);
 
 // Writes the profile's token cache file, readable by the current user only, creating the folder
 // when needed. Failures are ignored: the next run then requests a new token.
 void save_cached_token(std::string_view profile_name, const CachedToken& token) noexcept;
 
-// Removes the profile's token cache file when there is one. Throws Error
+// Removes the profile's token cache file when there is one; a name too long to exist counts as
+// none. Throws Error
 // ("failed to remove token cache file: {}" over the system's message) when it stays.
 void remove_cached_token(std::string_view profile_name);
 

@@ -110,8 +110,9 @@ TEST_F(TokenEndToEnd, UsesALiveCachedTokenAndAsksForNone) {
 }
 
 TEST_F(TokenEndToEnd, ReplacesACachedTokenWithThirtySecondsLeftOrAnUnusableCache) {
-  for (const std::string& content : {cache_text("old", now_seconds() + 30), std::string("null"),
-                                     std::string("{}"), std::string("junk")}) {
+  for (const std::string& content :
+       {cache_text("old", now_seconds() + 30), std::string("null"), std::string("{}"),
+        std::string("junk"), cache_text("bad\\u0007", now_seconds() + 3600)}) {
     TestTenant endpoint;
     endpoint.reply("GET", packages_target, {200, {}, R"({"d":{"results":[]}})", {}});
     endpoint.reply("POST", "/t", {200, {}, R"({"access_token":"new","token_type":"bearer"})", {}});
@@ -149,6 +150,12 @@ TEST_F(TokenEndToEnd, EndsTheCommandOnARefusedOrInvalidTokenReply) {
        undecodable + "invalid type: floating point `1.5`, expected u64 at line 1 column 53\n"},
       {{200, {}, R"({"access_token":"t","token_type":"b","expires_in":-5})", {}},
        undecodable + "invalid value: integer `-5`, expected u64 at line 1 column 52\n"},
+      {{200, {}, R"({"access_token":"t\r\nX-Injected: 1","token_type":"b"})", {}},
+       "Error: failed to deserialise token response\n\nCaused by:\n"
+       "    access_token holds a character that cannot be sent in an HTTP header\n"},
+      {{200, {}, R"({"access_token":"t\u0000","token_type":"b"})", {}},
+       "Error: failed to deserialise token response\n\nCaused by:\n"
+       "    access_token holds a character that cannot be sent in an HTTP header\n"},
   };
   for (const auto& [reply, err] : cases) {
     TestTenant endpoint;
