@@ -1,11 +1,16 @@
 #include "base/files.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 #include "base/error.hpp"
 #include "base/text.hpp"
@@ -24,6 +29,8 @@ class FileDescriptor {
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&&) = delete;
   [[nodiscard]] int get() const { return fd_; }
   // Closes now, reporting a failure to write back what was buffered.
   void close() {
@@ -61,13 +68,87 @@ void write_all(int fd, std::string_view content) {
   }
 }
 
+// Opening does not wait for a writer of a FIFO; what is not a regular file (a FIFO, a device
+// that never ends, a folder) is refused before anything is read.
 std::optional<std::string> read_bytes(const std::filesystem::path& path, bool missing_is_none) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) {
     if (missing_is_none && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
     throw system_error(errno);
   }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) throw system_error(errno);
+  if (S_ISDIR(status.st_mode)) throw system_error(EISDIR);
+  if (!S_ISREG(status.st_mode)) throw Error(fmt::format("{} is not a regular file", path.string()));
   return read_all(file.get());
+}
+
+constexpr int kMostLinksFollowed = 40;
+
+// The file that `path` names once the symbolic links of its last part are followed, so that a
+// file kept elsewhere behind a link is replaced where it lies. Throws Error for a loop.
+std::filesystem::path follow_final_links(std::filesystem::path path) {
+  for (int count = 0; count < kMostLinksFollowed; ++count) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) throw Error(error.message());
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  throw system_error(ELOOP);
+}
+
+// The name pattern of the temporary files that a write of `file_name` makes.
+std::string temporary_template(const std::string& file_name) { return "." + file_name + ".XXXXXX"; }
+
+// True when `name` is a temporary of `file_name`: the template with six letters or digits.
+bool is_temporary_name(std::string_view name, const std::string& file_name) {
+  const std::string pattern = temporary_template(file_name);
+  if (name.size() != pattern.size() || !name.starts_with(pattern.substr(0, pattern.size() - 6))) {
+    return false;
+  }
+  return std::all_of(name.end() - 6, name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+// Removes the temporaries of `file_name` in `folder` that earlier writes left when they ended
+// before their rename. One that a running write holds locked, or that is not a regular file of the
+// current user, stays.
+void remove_leftover_temporaries(const std::filesystem::path& folder,
+                                 const std::string& file_name) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!is_temporary_name(name, file_name)) continue;
+    FileDescriptor file(
+        ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    ::unlink(entry.path().c_str());
+  }
+}
+
+// A new temporary file for `file_name` in `folder`, private and locked for as long as it is
+// open; its name is stored in `name`.
+FileDescriptor create_locked_temporary(const std::filesystem::path& folder,
+                                       const std::string& file_name, std::string& name) {
+  while (true) {
+    name = (folder / temporary_template(file_name)).string();
+    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    if (file.get() < 0) throw system_error(errno);
+    struct stat status {};
+    if (::flock(file.get(), LOCK_EX) != 0 || ::fstat(file.get(), &status) != 0) {
+      const int error_number = errno;
+      ::unlink(name.c_str());
+      throw system_error(error_number);
+    }
+    // Removed by another write's clean-up before the lock was taken: make another.
+    if (status.st_nlink > 0) return file;
+  }
 }
 
 std::optional<std::string> read_text(const std::filesystem::path& path, bool missing_is_none) {
@@ -101,19 +182,22 @@ void create_private_folder(const std::filesystem::path& folder) {
   }
 }
 
-void write_private_file(const std::filesystem::path& path, std::string_view content) {
+void write_private_file(const std::filesystem::path& link_or_file, std::string_view content) {
+  const std::filesystem::path path = follow_final_links(link_or_file);
   // A file the current user may not write stays as it is, as it would with writing in place.
   if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) throw system_error(errno);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.get() < 0) throw system_error(errno);
+  const std::string file_name = path.filename().string();
+  remove_leftover_temporaries(folder, file_name);
+  std::string temporary;
+  FileDescriptor file = create_locked_temporary(folder, file_name, temporary);
   try {
     if (::fchmod(file.get(), 0600) != 0) throw system_error(errno);
     write_all(file.get(), content);
     if (::fsync(file.get()) != 0) throw system_error(errno);
-    file.close();
+    // Renamed while still locked, so that no other write's clean-up takes it first.
     if (::rename(temporary.c_str(), path.c_str()) != 0) throw system_error(errno);
+    file.close();
   } catch (const Error&) {
     ::unlink(temporary.c_str());
     throw;

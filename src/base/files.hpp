@@ -8,7 +8,8 @@
 namespace korvi {
 
 // The whole content of a file, byte for byte. Throws Error with the system's message when the
-// file cannot be read.
+// file cannot be read, or before reading anything when it is a folder or "{path} is not a regular
+// file" (a FIFO, a device).
 [[nodiscard]] std::string read_file_bytes(const std::filesystem::path& path);
 
 // The whole content of a file, which must be valid UTF-8. Throws Error with the system's message
@@ -25,9 +26,10 @@ void create_private_folder(const std::filesystem::path& folder);
 
 // Replaces the file at `path` with `content` without ever exposing it or losing the old file:
 // the content goes to a new file in the same folder, readable by the current user only, is
-// flushed to disk and then renamed over the old file. An old file that the current user may not
-// write is refused. Throws Error with the system's message;
-// the old file is then left as it was.
+// flushed to disk and then renamed over the old file. A symbolic link at `path` is followed: the
+// file it leads to is replaced and the link stays. Temporary files of earlier writes of the same
+// file that ended before their rename are removed. An old file that the current user may not
+// write is refused. Throws Error with the system's message; the old file is then left as it was.
 void write_private_file(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace korvi

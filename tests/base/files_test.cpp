@@ -1,7 +1,10 @@
 #include "base/files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -120,6 +123,87 @@ TEST_F(FilesTest, ReplacesFilesPrivatelyAndKeepsTheOldOneOnFailure) {
   for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"fresh", "store.json", "taken"}));
+}
+
+// A FIFO would block the read until a writer comes, /dev/zero would grow without end.
+TEST_F(FilesTest, RefusesWhatIsNoRegularFileBeforeReading) {
+  const fs::path fifo = root_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root_ / "zero-link");
+  const std::vector<std::function<void(const fs::path&)>> readers = {
+      [](const fs::path& path) { static_cast<void>(read_text_file(path)); },
+      [](const fs::path& path) { static_cast<void>(read_file_bytes(path)); },
+      [](const fs::path& path) { static_cast<void>(read_text_file_if_present(path)); },
+  };
+  for (const fs::path& path :
+       {fs::path("/dev/zero"), fs::path("/dev/null"), fifo, root_ / "zero-link"}) {
+    for (const auto& read : readers) {
+      EXPECT_EQ(message_of([&] { read(path); }), path.string() + " is not a regular file");
+    }
+  }
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FilesTest, WritesThroughSymbolicLinks) {
+  struct LinkCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name in root_, its target
+    std::string target;                                      // the file written, in root_
+  };
+  const std::vector<LinkCase> cases = {
+      {"absolute",
+       {{"store.json", (fs::path("ROOT") / "dots" / "korvi.json").string()}},
+       "dots/korvi.json"},
+      {"relative", {{"store.json", "dots/korvi.json"}}, "dots/korvi.json"},
+      {"chain", {{"store.json", "hop.json"}, {"hop.json", "dots/korvi.json"}}, "dots/korvi.json"},
+      {"dangling", {{"store.json", "dots/new.json"}}, "dots/new.json"},
+  };
+  for (const auto& [name, links, target] : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "dots");
+    if (name != "dangling") write(root_ / target, "old");
+    for (const auto& [link, to] : links) {
+      std::string resolved = to;
+      if (resolved.starts_with("ROOT")) resolved = (root_ / resolved.substr(5)).string();
+      fs::create_symlink(resolved, root_ / link);
+    }
+    write_private_file(root_ / "store.json", "new");
+    EXPECT_TRUE(fs::is_symlink(root_ / "store.json")) << name;
+    EXPECT_EQ(read_text_file(root_ / target), "new") << name;
+    EXPECT_EQ(mode_of(root_ / target), 0600u) << name;
+    EXPECT_FALSE(fs::is_symlink(root_ / target)) << name;
+  }
+  fs::create_symlink("loop.json", root_ / "loop.json");
+  EXPECT_EQ(message_of([&] { write_private_file(root_ / "loop.json", "x"); }),
+            "Too many levels of symbolic links");
+}
+
+TEST_F(FilesTest, RemovesTheTemporariesThatEarlierWritesLeft) {
+  const fs::path target = root_ / "store.json";
+  write(target, "old");
+  for (const char* name : {".store.json.Ab3dE9", ".store.json.zzzzzz", ".store.json.short",
+                           ".store.json.toolong", ".other.json.Ab3dE9", "store.json.Ab3dE9"}) {
+    write(root_ / name, "secret");
+  }
+  fs::create_symlink(target, root_ / ".store.json.link00");
+  // A write that is still running holds its temporary locked.
+  write(root_ / ".store.json.Locked", "in progress");
+  const int locked = ::open((root_ / ".store.json.Locked").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+  write_private_file(target, "new");
+  ::close(locked);
+  EXPECT_EQ(read_text_file(target), "new");
+  EXPECT_EQ(names_in(root_),
+            (std::vector<std::string>{".other.json.Ab3dE9", ".store.json.Locked",
+                                      ".store.json.link00", ".store.json.short",
+                                      ".store.json.toolong", "store.json", "store.json.Ab3dE9"}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -190,6 +191,74 @@ TEST(ConfigSet, ReportsAnUnreadableCredentialsFileByThePathAsTyped) {
     EXPECT_EQ(result.status, 1);
   }
   EXPECT_FALSE(std::filesystem::exists(home.config_dir()));
+}
+
+TEST(ConfigSet, RefusesCredentialsAndStoresThatAreNoRegularFiles) {
+  const KorviHome home;
+  home.write_file("creds.json", flat_credentials);
+  ASSERT_EQ(::mkfifo((home.root() / "fifo.json").c_str(), 0600), 0);
+  for (const std::string file : {"/dev/zero", "fifo.json"}) {
+    const ProcessResult result = home.run({"config", "set", "dev", file}, {}, {}, 10);
+    EXPECT_EQ(result.err, "Error: failed to read config file: " + file + "\n\nCaused by:\n    " +
+                              file + " is not a regular file\n");
+    EXPECT_EQ(result.status, 1);
+  }
+  std::filesystem::create_directories(home.config_dir());
+  ASSERT_EQ(::mkfifo(store_path(home).c_str(), 0600), 0);
+  const ProcessResult result = home.run({"config", "set", "dev", "creds.json"}, {}, {}, 10);
+  EXPECT_EQ(result.err, "Error: config file " + store_path(home).string() +
+                            " cannot be read as a profile store and was left as it is. Repair "
+                            "or remove it, then run 'korvi config set <profile> <file>' "
+                            "again.\n\nCaused by:\n    " +
+                            store_path(home).string() + " is not a regular file\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+// A store kept elsewhere, as dotfile managers do, stays a link and its target gets the profiles.
+TEST(ConfigSet, WritesAStoreThatIsASymbolicLinkThroughTheLink) {
+  const KorviHome home;
+  home.write_file("dotfiles/korvi.json", dev_store);
+  std::filesystem::create_directories(home.config_dir());
+  std::filesystem::create_symlink("../../dotfiles/korvi.json", store_path(home));
+  home.write_file("creds.json", flat_credentials);
+  const ProcessResult result = home.run({"config", "set", "qa", "creds.json"});
+  EXPECT_EQ(result.out, saved_line(home, "qa"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(store_path(home)));
+  const std::optional<std::string> written = home.read_file("dotfiles/korvi.json");
+  ASSERT_TRUE(written);
+  EXPECT_NE(written->find("\"qa\": {"), std::string::npos) << *written;
+  EXPECT_NE(written->find("\"dev\": {"), std::string::npos) << *written;
+  EXPECT_EQ(mode_of(home.root() / "dotfiles" / "korvi.json"), 0600u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.root() / "dotfiles"), {}), 1);
+}
+
+// A write killed before its rename leaves its temporary file, which holds the secrets.
+TEST(ConfigSet, RemovesTheTemporaryFilesOfAnInterruptedWrite) {
+  const KorviHome home;
+  home.write_file(store_file(home), dev_store);
+  home.write_file("xdg/korvi/.config.json.k1LL3d", dev_store.substr(0, 100));
+  home.write_file("creds.json", flat_credentials);
+  const ProcessResult result = home.run({"config", "set", "dev", "creds.json"});
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.config_dir())) {
+    names.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"config.json"});
+}
+
+// Its token cache name is too long to exist, so there is no cache to remove.
+TEST(ConfigSet, SavesAProfileWhoseNameIs300BytesLong) {
+  const KorviHome home;
+  home.write_file("creds.json", flat_credentials);
+  const std::string profile(300, 'p');
+  const ProcessResult result = home.run({"config", "set", profile, "creds.json"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, saved_line(home, profile));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(home.read_file(store_file(home)).value_or("").find("\"" + profile + "\": {"),
+            std::string::npos);
 }
 
 TEST(ConfigSet, RefusesToOverwriteAStoreItCannotRead) {

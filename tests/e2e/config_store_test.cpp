@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -32,6 +33,25 @@ TEST(TenantCommands, NeedAUsableStoreFirst) {
       EXPECT_EQ(result.out, "");
       EXPECT_EQ(result.status, 1);
     }
+  }
+}
+
+// A store that is a FIFO would block the read, one that leads to /dev/zero would grow without end:
+// both are refused at once, before anything is read (the process time-out would end a hang).
+TEST(TenantCommands, RefuseAStoreThatIsNoRegularFile) {
+  for (const bool fifo : {true, false}) {
+    const KorviHome home;
+    std::filesystem::create_directories(home.config_dir());
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(store_path(home).c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", store_path(home));
+    }
+    const ProcessResult result = home.run({"list", "packages"}, {}, {}, 10);
+    EXPECT_EQ(result.err,
+              store_refusal(home, store_path(home).string() + " is not a regular file"));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, 1);
   }
 }
 
