@@ -150,6 +150,11 @@ void TestTenant::reply(const std::string& method, const std::string& target, Can
   replies_[{method, target}].queued.push_back(std::move(reply));
 }
 
+void TestTenant::handle(ReplyHandler handler) {
+  const std::lock_guard lock(mutex_);
+  handler_ = std::make_shared<const ReplyHandler>(std::move(handler));
+}
+
 std::vector<RecordedRequest> TestTenant::requests() const {
   const std::lock_guard lock(mutex_);
   return requests_;
@@ -203,17 +208,24 @@ void TestTenant::record_reply(std::size_t index) {
 }
 
 CannedReply TestTenant::next_reply(const RecordedRequest& request) {
-  const std::lock_guard lock(mutex_);
-  const auto found = replies_.find({request.method, request.target});
-  if (found == replies_.end()) {
-    return CannedReply{404, {}, "no canned reply for " + request.method + " " + request.target, {}};
+  std::shared_ptr<const ReplyHandler> handler;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto found = replies_.find({request.method, request.target});
+    if (found != replies_.end()) {
+      auto& queue = found->second;
+      if (!queue.queued.empty()) {
+        queue.last_served = std::move(queue.queued.front());
+        queue.queued.pop_front();
+      }
+      return *queue.last_served;
+    }
+    handler = handler_;
   }
-  auto& queue = found->second;
-  if (!queue.queued.empty()) {
-    queue.last_served = std::move(queue.queued.front());
-    queue.queued.pop_front();
+  if (handler) {
+    if (std::optional<CannedReply> reply = (*handler)(request)) return std::move(*reply);
   }
-  return *queue.last_served;
+  return CannedReply{404, {}, "no canned reply for " + request.method + " " + request.target, {}};
 }
 
 void TestTenant::serve_connection(int fd, std::size_t connection) {

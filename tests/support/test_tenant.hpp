@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -51,6 +53,9 @@ struct RecordedRequest {
 // A request as the tenant keys its replies: the method and the raw request target.
 using RequestKey = std::pair<std::string, std::string>;
 
+// Computes the reply to a request that no canned reply matches; nothing leaves it to the 404.
+using ReplyHandler = std::function<std::optional<CannedReply>(const RecordedRequest&)>;
+
 // A loopback HTTP/1.1 server on 127.0.0.1 with a port of its own, serving canned replies keyed by
 // method and raw target and recording every request. Unknown requests get 404 with a body that
 // names them. Stops and joins its threads when destroyed.
@@ -68,6 +73,9 @@ class TestTenant {
   // Queues a reply for `method` and `target`. Queued replies are served in the order they were
   // added; a request that finds none queued gets the last one served for its key again.
   void reply(const std::string& method, const std::string& target, CannedReply reply);
+  // Answers the requests that no canned reply matches with `handler`, which the connection threads
+  // may call at the same time.
+  void handle(ReplyHandler handler);
   [[nodiscard]] std::vector<RecordedRequest> requests() const;
 
   // Holds back the replies to the requests of these keys until each of them has arrived, or
@@ -106,6 +114,7 @@ class TestTenant {
   };
 
   std::map<std::pair<std::string, std::string>, ReplyQueue> replies_;
+  std::shared_ptr<const ReplyHandler> handler_;
   std::vector<RecordedRequest> requests_;
   std::size_t events_ = 0;
   std::optional<Hold> hold_;
