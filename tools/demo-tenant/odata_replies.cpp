@@ -113,7 +113,6 @@ void add_flow_properties(std::string& out, const DemoCatalogue& catalogue, const
   }
   rows.push_back({"Credential_Name", fmt::format("{}_Credentials", flow.package_id), "xsd:string"});
   rows.push_back({"Retry_Count", "3", "xsd:integer"});
-  rows.push_back({"Trace_Enabled", "false", "xsd:boolean"});
   return rows;
 }
 
