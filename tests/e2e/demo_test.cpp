@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/korvi_process.hpp"
+
+namespace korvi::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+// What one run of scripts/demo printed (both streams), and its exit status.
+struct DemoRun {
+  std::string output;
+  int status = -1;
+};
+
+// Runs scripts/demo with the built binaries and `temporary` as its TMPDIR.
+DemoRun run_demo(const std::filesystem::path& temporary) {
+  const std::string command = "TMPDIR='" + temporary.string() +
+                              "' KORVI_BIN='" KORVI_BINARY "' KORVI_DEMO_TENANT='" KORVI_DEMO_TENANT
+                              "' '" KORVI_DEMO_SCRIPT "' 2>&1 </dev/null";
+  DemoRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> chunk{};
+  std::size_t count = 0;
+  while ((count = fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+    run.output.append(chunk.data(), count);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// `text` without its ANSI escape sequences.
+std::string without_escapes(const std::string& text) {
+  std::string plain;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (text[index] != '\x1b') {
+      plain += text[index];
+      continue;
+    }
+    while (index < text.size() && text[index] != 'm') ++index;
+  }
+  return plain;
+}
+
+// The output of each command, keyed by its heading without the "$ korvi " in front.
+std::map<std::string, std::string> sections(const std::string& output) {
+  constexpr std::string_view heading = "$ korvi ";
+  std::map<std::string, std::string> found;
+  std::string* current = nullptr;
+  std::size_t start = 0;
+  const std::string plain = without_escapes(output);
+  while (start < plain.size()) {
+    const std::size_t end = plain.find('\n', start);
+    const std::string line = plain.substr(start, end - start);
+    if (line.starts_with(heading)) {
+      current = &found[line.substr(heading.size())];
+    } else if (current != nullptr) {
+      *current += line + "\n";
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return found;
+}
+
+// Each command of the demo succeeds and prints its count line first; the tenant is stopped and the
+// temporary folder removed afterwards.
+TEST(Demo, EveryCommandSucceedsAgainstTheDemoTenant) {
+  const KorviHome home;
+  const std::filesystem::path temporary = home.root() / "tmp";
+  std::filesystem::create_directories(temporary);
+  const DemoRun run = run_demo(temporary);
+  const std::map<std::string, std::string> output = sections(run.output);
+
+  const std::vector<std::pair<std::string, std::string>> first_lines = {
+      {"config set demo key.json", "Profile 'demo' saved to "},
+      {"config list", "1 profile(s) configured:\n"},
+      {"list packages", "[demo] 3 package(s) found.\n"},
+      {"list iflows --all", "[demo] 12 integration flow(s) found.\n"},
+      {"list service-endpoints", "[demo] 5 service endpoint(s) found.\n"},
+      {"list configurations", "[demo] 61 configuration(s) found across 12 iflow(s).\n"},
+  };
+  for (const auto& [command, first_line] : first_lines) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(output.contains(command)) << run.output;
+    const std::string& printed = output.at(command);
+    EXPECT_THAT(printed.substr(0, printed.find('\n') + 1), StartsWith(first_line));
+    EXPECT_THAT(output.at(command), Not(HasSubstr("(korvi exited with status")));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
+}  // namespace
+}  // namespace korvi::test
