@@ -27,10 +27,10 @@ int run_command(const std::vector<std::string>& args) {
     } catch (const korvi::StdoutReaderGone&) {
     }
     return parser_exit->status;
-  } catch (const korvi::Error& error) {
-    korvi::write_stderr(korvi::format_error_report(error));
-    return korvi::exit_status::command_failed;
   } catch (const korvi::StdoutReaderGone&) {
+    return korvi::exit_status::command_failed;
+  } catch (...) {
+    korvi::write_stderr(korvi::format_current_exception_report());
     return korvi::exit_status::command_failed;
   }
 }

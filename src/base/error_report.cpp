@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <new>
 #include <string_view>
 
 #include "base/text.hpp"
@@ -37,6 +39,20 @@ std::string format_error_report(const Error& error) {
   }
   report += '\n';
   return report;
+}
+
+std::string format_current_exception_report() {
+  try {
+    throw;
+  } catch (const Error& error) {
+    return format_error_report(error);
+  } catch (const std::bad_alloc&) {
+    return "Error: out of memory\n";
+  } catch (const std::exception& exception) {
+    return format_error_report(Error(exception.what()));
+  } catch (...) {
+    return "Error: unknown exception\n";
+  }
 }
 
 }  // namespace korvi

@@ -11,4 +11,9 @@ namespace korvi {
 // ending in one line feed. Control characters in the texts are shown as U+FFFD.
 [[nodiscard]] std::string format_error_report(const Error& error);
 
+// The final report of the exception being handled, to be called inside a catch block: that of
+// format_error_report for an Error, "Error: out of memory" for std::bad_alloc, "Error: " and the
+// text of any other standard exception, "Error: unknown exception" for anything else.
+[[nodiscard]] std::string format_current_exception_report();
+
 }  // namespace korvi

@@ -66,11 +66,29 @@ bool is_safe_label(std::string_view label) {
   return true;
 }
 
-// The text through iconv, or nothing when iconv does not know the encoding.
+// An open iconv conversion to UTF-8, closed when it goes out of scope.
+class Utf8Converter {
+ public:
+  explicit Utf8Converter(const std::string& label) : handle_(iconv_open("UTF-8", label.c_str())) {}
+  ~Utf8Converter() {
+    if (is_open()) iconv_close(handle_);
+  }
+  Utf8Converter(const Utf8Converter&) = delete;
+  Utf8Converter& operator=(const Utf8Converter&) = delete;
+
+  [[nodiscard]] bool is_open() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+  [[nodiscard]] iconv_t get() const { return handle_; }
+
+ private:
+  iconv_t handle_;
+};
+
+// The text through iconv, or nothing when iconv does not know the encoding. Each invalid byte
+// becomes U+FFFD; a sequence cut at the end of the input becomes one U+FFFD.
 std::optional<std::string> decode_with_iconv(std::string_view bytes, const std::string& label) {
   if (!is_safe_label(label)) return std::nullopt;
-  iconv_t converter = iconv_open("UTF-8", label.c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  const Utf8Converter converter(label);
+  if (!converter.is_open()) return std::nullopt;
   std::string text;
   char* in = const_cast<char*>(bytes.data());
   std::size_t in_left = bytes.size();
@@ -78,8 +96,9 @@ std::optional<std::string> decode_with_iconv(std::string_view bytes, const std::
   while (true) {
     char* out = buffer.data();
     std::size_t out_left = buffer.size();
-    const std::size_t result = in_left > 0 ? iconv(converter, &in, &in_left, &out, &out_left)
-                                           : iconv(converter, nullptr, nullptr, &out, &out_left);
+    const std::size_t result = in_left > 0
+                                   ? iconv(converter.get(), &in, &in_left, &out, &out_left)
+                                   : iconv(converter.get(), nullptr, nullptr, &out, &out_left);
     const int error = errno;
     text.append(buffer.data(), buffer.size() - out_left);
     if (result != static_cast<std::size_t>(-1)) {
@@ -88,10 +107,10 @@ std::optional<std::string> decode_with_iconv(std::string_view bytes, const std::
     }
     if (error == E2BIG) continue;
     text += replacement_character;
+    if (error == EINVAL || in_left == 0) break;
     ++in;
     --in_left;
   }
-  iconv_close(converter);
   return text;
 }
 

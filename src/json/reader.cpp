@@ -5,13 +5,37 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "base/text.hpp"
 
 namespace korvi {
 namespace {
+
+// True when the JSON number `digits` is smaller than one in magnitude: its first significant
+// digit stands after the decimal point once the exponent is applied.
+bool is_below_one(std::string_view digits) {
+  if (digits.front() == '-') digits.remove_prefix(1);
+  const std::size_t e = digits.find_first_of("eE");
+  const std::string_view mantissa = digits.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return true;
+  // The power of ten of the first significant digit, before the exponent.
+  const auto place =
+      static_cast<std::int64_t>(point) - static_cast<std::int64_t>(first) - (first < point ? 1 : 0);
+  if (e == std::string_view::npos) return place < 0;
+  std::string_view exponent_text = digits.substr(e + 1);
+  const bool negative_exponent = exponent_text.front() == '-';
+  if (exponent_text.front() == '-' || exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  std::int64_t exponent = 0;
+  const auto parsed =
+      std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  // An exponent this large outweighs any place that a text can give.
+  constexpr std::int64_t overwhelming = std::int64_t{1} << 40;
+  if (parsed.ec != std::errc() || exponent > overwhelming) return negative_exponent;
+  return place + (negative_exponent ? -exponent : exponent) < 0;
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -366,9 +390,14 @@ JsonNumber JsonReader::read_number() {
   if (number.fits_integer && number.magnitude != 0 && number.magnitude <= most_negative) {
     return static_cast<std::int64_t>(0 - number.magnitude);
   }
-  const std::string digits(text_.substr(start, index_ - start));
-  const double value = std::strtod(digits.c_str(), nullptr);
-  if (std::isinf(value)) fail("number out of range");
+  const std::string_view digits = text_.substr(start, index_ - start);
+  double value = 0;
+  const std::errc error = std::from_chars(digits.data(), digits.data() + digits.size(), value).ec;
+  if (error == std::errc::result_out_of_range) {
+    if (!is_below_one(digits)) fail("number out of range");
+    // Too small for a double: it rounds to zero, as it would in any reader of doubles.
+    return negative ? -0.0 : 0.0;
+  }
   return value;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,25 @@ TEST(FormatErrorReport, ShowsControlsInTheMessageAndTheCausesAsReplacementCharac
   EXPECT_EQ(format_error_report(error),
             "Error: bad \uFFFD]0;pwned\uFFFD\n\nCaused by:\n    cause \uFFFD[2J\n    next\tline "
             "\uFFFD\n");
+}
+
+TEST(FormatCurrentExceptionReport, ReportsEveryKindOfException) {
+  const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+      {[] { throw Error("top", Error("inner")); }, "Error: top\n\nCaused by:\n    inner\n"},
+      {[] { throw std::bad_alloc(); }, "Error: out of memory\n"},
+      {[] { static_cast<void>(std::vector<char>().at(3)); },
+       "Error: vector::_M_range_check: __n (which is 3) >= this->size() (which is 0)\n"},
+      {[] { throw std::runtime_error("bad \x1b[2J"); }, "Error: bad \uFFFD[2J\n"},
+      {[] { throw 42; }, "Error: unknown exception\n"},
+  };
+  for (const auto& [action, report] : cases) {
+    try {
+      action();
+      ADD_FAILURE() << "nothing was thrown for " << report;
+    } catch (...) {
+      EXPECT_EQ(format_current_exception_report(), report);
+    }
+  }
 }
 
 TEST(Error, WrappingKeepsTheWholeChainNearestFirst) {

@@ -45,6 +45,11 @@ TEST(DecodeText, DecodesByMarkThenCharsetAndReplacesWhatIsInvalid) {
       {std::string("\xFF\xFEo\0k\0", 6), std::nullopt, "ok"},
       {std::string("a\0\xD8", 3), "UTF-16LE", "a\xEF\xBF\xBD"},
       {"a\x81", "ascii", "a\xEF\xBF\xBD"},
+      {"a\x81\x30\x81", "GB18030", "a\xEF\xBF\xBD"},
+      {"a\x81\x30\x81\x30", "GB18030", "a\xC2\x80"},
+      {"a\x82", "Shift_JIS", "a\xEF\xBF\xBD"},
+      {"\xFF\x82\xA0", "Shift_JIS", "\xEF\xBF\xBD\xE3\x81\x82"},
+      {std::string("\xFE\xFF\0a\0", 5), std::nullopt, "a\xEF\xBF\xBD"},
   };
   for (const auto& [bytes, charset, text] : cases) {
     EXPECT_EQ(decode_text(bytes, charset), text) << bytes;

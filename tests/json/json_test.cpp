@@ -1,5 +1,3 @@
-#include "json/records.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "json/fuzz.hpp"
+#include "json/records.hpp"
 #include "support/json_failure.hpp"
 
 namespace korvi {
@@ -173,6 +172,15 @@ TEST(ParseJson, ReportsEachFaultWithItsPosition) {
        "invalid type: sequence, expected a map at line 1 column 25"},
       {holder, R"({"account":["a"],"list":[{}]})", "missing field `id` at line 1 column 27"},
       {holder, "1e400", "number out of range at line 1 column 5"},
+      {holder, "-0.00001e999999999999999999999", "number out of range at line 1 column 30"},
+      {holder, "1e-400",
+       "invalid type: floating point `0.0`, expected struct Holder at line 1 column 6"},
+      {holder, "-0.001e-99999999999999999999",
+       "invalid type: floating point `-0.0`, expected struct Holder at line 1 column 28"},
+      {holder, "1000e-400",
+       "invalid type: floating point `0.0`, expected struct Holder at line 1 column 9"},
+      {holder, "5e-324",
+       "invalid type: floating point `5e-324`, expected struct Holder at line 1 column 6"},
       {holder, "123456789e-3",
        "invalid type: floating point `123456.789`, expected struct Holder at line 1 column 12"},
       {wrapper, "[]",
