@@ -13,4 +13,8 @@ std::vector<Adapter> fetch_iflow_adapters(HttpClient& client, std::string_view b
       find_iflw_in_zip(download_iflow_zip(client, base_url, token, id, version)));
 }
 
+std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id) {
+  return extract_adapters(find_iflw_in_zip(read_iflow_zip_outcome(std::move(outcome), id)));
+}
+
 }  // namespace korvi

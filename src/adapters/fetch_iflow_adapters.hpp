@@ -15,4 +15,8 @@ namespace korvi {
                                                         std::string_view token, std::string_view id,
                                                         std::string_view version);
 
+// The adapters read from the outcome of iflow_zip_request. Throws the first Error of
+// read_iflow_zip_outcome, find_iflw_in_zip and extract_adapters unchanged.
+[[nodiscard]] std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id);
+
 }  // namespace korvi

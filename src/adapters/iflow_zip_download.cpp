@@ -27,13 +27,17 @@ std::string read_iflow_zip_reply(HttpReply reply, std::string_view id) {
                       [&] { return std::move(reply).take_body_bytes(); });
 }
 
+std::string read_iflow_zip_outcome(HttpOutcome outcome, std::string_view id) {
+  HttpReply reply = with_context(fmt::format("failed to download zip for iflow: {}", id),
+                                 [&] { return take_reply(std::move(outcome)); });
+  return read_iflow_zip_reply(std::move(reply), id);
+}
+
 std::string download_iflow_zip(HttpClient& client, std::string_view base_url,
                                std::string_view token, std::string_view id,
                                std::string_view version) {
-  HttpReply reply = with_context(fmt::format("failed to download zip for iflow: {}", id), [&] {
-    return client.send(iflow_zip_request(base_url, token, id, version));
-  });
-  return read_iflow_zip_reply(std::move(reply), id);
+  const HttpRequest request = iflow_zip_request(base_url, token, id, version);
+  return read_iflow_zip_outcome(client.send_together({&request, 1}).front(), id);
 }
 
 }  // namespace korvi

@@ -16,6 +16,11 @@ namespace korvi {
 // zip bytes for iflow: {id}" over the client's error when the body broke off.
 [[nodiscard]] std::string read_iflow_zip_reply(HttpReply reply, std::string_view id);
 
+// The archive carried by the outcome of iflow_zip_request, moved out of it. Throws Error "failed to
+// download zip for iflow: {id}" over the client's error when no reply arrived, and the errors of
+// read_iflow_zip_reply.
+[[nodiscard]] std::string read_iflow_zip_outcome(HttpOutcome outcome, std::string_view id);
+
 // Downloads the archive of one flow version. Throws Error "failed to download zip for iflow:
 // {id}" over the client's error when no reply arrives, and the errors of read_iflow_zip_reply.
 [[nodiscard]] std::string download_iflow_zip(HttpClient& client, std::string_view base_url,

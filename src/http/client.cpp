@@ -248,14 +248,17 @@ const HttpReply& reply_of(const HttpOutcome& outcome) {
   return std::get<HttpReply>(outcome);
 }
 
+HttpReply take_reply(HttpOutcome&& outcome) {
+  if (auto* reply = std::get_if<HttpReply>(&outcome)) return std::move(*reply);
+  throw std::get<Error>(outcome);
+}
+
 HttpClient::HttpClient() : transfers_(std::make_unique<Transfers>()) {}
 
 HttpClient::~HttpClient() = default;
 
 HttpReply HttpClient::send(const HttpRequest& request) {
-  std::vector<HttpOutcome> outcomes = send_together({&request, 1});
-  if (auto* reply = std::get_if<HttpReply>(&outcomes.front())) return std::move(*reply);
-  throw std::get<Error>(outcomes.front());
+  return take_reply(std::move(send_together({&request, 1}).front()));
 }
 
 std::vector<HttpOutcome> HttpClient::send_together(std::span<const HttpRequest> requests) {

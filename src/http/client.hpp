@@ -28,6 +28,9 @@ using HttpOutcome = std::variant<HttpReply, Error>;
 // The reply of `outcome`. Throws its Error when there is none.
 [[nodiscard]] const HttpReply& reply_of(const HttpOutcome& outcome);
 
+// The reply of `outcome`, moved out of it. Throws its Error when there is none.
+[[nodiscard]] HttpReply take_reply(HttpOutcome&& outcome);
+
 // An HTTP client that keeps its connections open between its requests, shared by all of them.
 // It sends no User-Agent, keeps no cookies, has no time-out and follows the system proxy
 // settings (http_proxy, https_proxy, no_proxy and all_proxy).

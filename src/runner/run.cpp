@@ -7,6 +7,7 @@
 #include "base/error.hpp"
 #include "base/waiter.hpp"
 #include "cli/parse_command_line.hpp"
+#include "commands/get/iflow.hpp"
 #include "config/config_commands.hpp"
 #include "config/profile_store.hpp"
 #include "runner/config_set.hpp"
@@ -66,10 +67,14 @@ void run_list(const ListCommands& command, const ConfigFile& config,
              command);
 }
 
-void run_get(const GetCommands& command, const ConfigFile&, const std::string&) {
+void run_get(const GetCommands& command, const ConfigFile& config,
+             const std::string& profile_name) {
   std::visit(
       Overloaded{
-          [&](const get_commands::Iflow&) { not_available_yet(); },
+          [&](const get_commands::Iflow& iflow) {
+            get_iflow(iflow.id, iflow.version, config, profile_name,
+                      {iflow.configurations, iflow.resources});
+          },
       },
       command);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+// The rows of the two optional sections of `get iflow`, read from the flow's Configurations and
+// Resources replies: one row for every entry, nested ones included, in document order, that has
+// a properties element, even when none of the row's values is there.
+
+#include <vector>
+
+#include "records/table_rows.hpp"
+#include "xml/document.hpp"
+
+namespace korvi {
+
+// ParameterKey, ParameterValue and DataType of each entry's first properties element.
+[[nodiscard]] std::vector<IflowParameterRow> collect_iflow_configuration_entries(
+    const XmlDocument& document);
+
+// Name and ResourceType of each entry's first properties element.
+[[nodiscard]] std::vector<IflowResourceRow> collect_resource_entries(const XmlDocument& document);
+
+}  // namespace korvi
