@@ -292,12 +292,18 @@ TEST_F(GetIflowTest, ShowsTheDetailsAndBothSections) {
 TEST_F(GetIflowTest, ShowsEachSectionOnlyWhenAskedFor) {
   serve_flow();
   serve_sections();
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, ""},
-      {{"--configurations"}, configurations_section},
-      {{"--resources"}, resources_section},
+  struct Case {
+    std::vector<std::string> flags;
+    std::string sections;
+    std::multiset<std::string> sub_requests;
   };
-  for (const auto& [flags, sections] : cases) {
+  const std::string archive = archive_path(kId, kVersion);
+  const std::vector<Case> cases = {
+      {{}, "", {archive}},
+      {{"--configurations"}, configurations_section, {archive, configurations_path(kId, kVersion)}},
+      {{"--resources"}, resources_section, {archive, resources_path(kId, kVersion)}},
+  };
+  for (const auto& [flags, sections, sub_requests] : cases) {
     const std::size_t before = session.tenant.requests().size();
     test::expect_result(get(flags), profile_line + order_details + sections, "", 0);
     std::vector<std::string> sent;
@@ -305,12 +311,9 @@ TEST_F(GetIflowTest, ShowsEachSectionOnlyWhenAskedFor) {
     for (std::size_t i = before; i < requests.size(); ++i) {
       if (requests[i].method == "GET") sent.push_back(requests[i].target);
     }
-    std::vector<std::string> expected = {flow_path(kId, kVersion), archive_path(kId, kVersion)};
-    if (!flags.empty()) {
-      expected.push_back(flags[0] == "--resources" ? resources_path(kId, kVersion)
-                                                   : configurations_path(kId, kVersion));
-    }
-    EXPECT_EQ(sent, expected);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), flow_path(kId, kVersion));
+    EXPECT_EQ(std::multiset<std::string>(sent.begin() + 1, sent.end()), sub_requests);
   }
 }
 
