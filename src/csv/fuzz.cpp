@@ -7,7 +7,9 @@ namespace korvi {
 
 bool fuzz_csv_reader(std::string_view bytes) noexcept {
   try {
-    static_cast<void>(read_csv(bytes));
+    CsvReader reader(bytes);
+    while (reader.next_row()) {
+    }
     return true;
   } catch (const Error&) {
     return false;

@@ -11,7 +11,21 @@
 namespace korvi {
 namespace {
 
-TEST(ReadCsv, ReadsTheDialect) {
+// A CSV text read whole: its header row and its data rows.
+struct CsvTable {
+  CsvRow header;
+  std::vector<CsvRow> rows;
+  bool operator==(const CsvTable&) const = default;
+};
+
+CsvTable read_csv(std::string_view text) {
+  CsvReader reader(text);
+  CsvTable table{reader.header(), {}};
+  while (std::optional<CsvRow> row = reader.next_row()) table.rows.push_back(std::move(*row));
+  return table;
+}
+
+TEST(CsvReader, ReadsTheDialect) {
   struct Case {
     std::string text;
     CsvTable table;
@@ -40,7 +54,7 @@ TEST(ReadCsv, ReadsTheDialect) {
   for (const auto& [text, table] : cases) EXPECT_EQ(read_csv(text), table) << text;
 }
 
-TEST(ReadCsv, RefusesARowWhoseFieldCountDiffersFromTheHeader) {
+TEST(CsvReader, RefusesARowWhoseFieldCountDiffersFromTheHeader) {
   struct Case {
     std::string text;
     std::string message;
@@ -65,9 +79,19 @@ TEST(ReadCsv, RefusesARowWhoseFieldCountDiffersFromTheHeader) {
       {"h\nx\n1,\n", message(2, 3, 4, 2, 1)},
       {"a,b\n1,2\n1,2,\n1\n", message(2, 3, 8, 3, 2)},
   };
-  for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(test::thrown_error([&] { static_cast<void>(read_csv(text)); }), expected) << text;
+  for (const Case& item : cases) {
+    EXPECT_EQ(test::thrown_error([&] { static_cast<void>(read_csv(item.text)); }), item.message)
+        << item.text;
   }
+}
+
+TEST(CsvReader, GivesTheRowsBeforeTheFirstBadOne) {
+  CsvReader reader("a,b\n1,2\n3\n4,5\n");
+  EXPECT_EQ(reader.header(), (CsvRow{"a", "b"}));
+  EXPECT_EQ(reader.next_row(), (CsvRow{"1", "2"}));
+  EXPECT_EQ(test::thrown_error([&] { static_cast<void>(reader.next_row()); }),
+            "CSV error: record 2 (line: 3, byte: 8): found record with 1 fields, but the previous "
+            "record has 2 fields");
 }
 
 TEST(FuzzCsvReader, TellsWhetherTheTextWasRead) {
