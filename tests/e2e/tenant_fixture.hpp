@@ -39,6 +39,11 @@ class TenantHome {
     return home.run(args);
   }
 
+  // As run, with standard error on a terminal.
+  [[nodiscard]] ProcessResult run_on_terminal(const std::vector<std::string>& args) const {
+    return home.run_with_stderr_on_terminal(args);
+  }
+
   // The requests that reached the tenant after the token request.
   [[nodiscard]] std::vector<RecordedRequest> tenant_requests() const {
     std::vector<RecordedRequest> requests = tenant.requests();

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,6 +32,21 @@ struct Pipe {
     if (pipe2(fds.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     read = fds[0];
     write = fds[1];
+  }
+};
+
+// A pseudo-terminal in raw mode: the child writes to `terminal`, the test reads `controller`.
+struct PseudoTerminal {
+  int controller = -1;
+  int terminal = -1;
+  PseudoTerminal() {
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&controller, &terminal, nullptr, &raw, nullptr) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+    fcntl(controller, F_SETFD, FD_CLOEXEC);
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
   }
 };
 
@@ -172,8 +189,14 @@ ProcessResult KorviHome::run_with_stdout(StdoutEnd end, const std::vector<std::s
   return spawn(args, environment, {}, 30, end);
 }
 
+ProcessResult KorviHome::run_with_stderr_on_terminal(const std::vector<std::string>& args,
+                                                     const Environment& environment) const {
+  return spawn(args, environment, {}, 30, StdoutEnd::pipe, StderrEnd::terminal);
+}
+
 ProcessResult KorviHome::spawn(const std::vector<std::string>& args, const Environment& environment,
-                               const std::string& input, int timeout_seconds, StdoutEnd end) const {
+                               const std::string& input, int timeout_seconds, StdoutEnd end,
+                               StderrEnd err_end) const {
   std::vector<std::string> argv_texts = {KORVI_BINARY};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = environment_entries(root_, environment);
@@ -184,6 +207,13 @@ ProcessResult KorviHome::spawn(const std::vector<std::string>& args, const Envir
   Pipe input_pipe;
   Pipe out_pipe;
   Pipe err_pipe;
+  if (err_end == StderrEnd::terminal) {
+    close(err_pipe.read);
+    close(err_pipe.write);
+    const PseudoTerminal terminal;
+    err_pipe.read = terminal.controller;
+    err_pipe.write = terminal.terminal;
+  }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {

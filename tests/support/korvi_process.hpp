@@ -57,11 +57,19 @@ class KorviHome {
   // Runs korvi with its standard output going to `end` and nothing on standard input.
   [[nodiscard]] ProcessResult run_with_stdout(StdoutEnd end, const std::vector<std::string>& args,
                                               const Environment& environment = {}) const;
+  // Runs korvi with a pseudo-terminal in raw mode as its standard error, so that what it draws
+  // there (a spinner) arrives in `err` unchanged.
+  [[nodiscard]] ProcessResult run_with_stderr_on_terminal(
+      const std::vector<std::string>& args, const Environment& environment = {}) const;
 
  private:
+  // Where the standard error of a run goes; the test reads it into ProcessResult::err either way.
+  enum class StderrEnd { pipe, terminal };
+
   [[nodiscard]] ProcessResult spawn(const std::vector<std::string>& args,
                                     const Environment& environment, const std::string& input,
-                                    int timeout_seconds, StdoutEnd end) const;
+                                    int timeout_seconds, StdoutEnd end,
+                                    StderrEnd err_end = StderrEnd::pipe) const;
 
   std::filesystem::path root_;
 };
