@@ -7,6 +7,7 @@
 #include "base/error.hpp"
 #include "base/waiter.hpp"
 #include "cli/parse_command_line.hpp"
+#include "commands/deploy/run_deploy.hpp"
 #include "commands/get/iflow.hpp"
 #include "config/config_commands.hpp"
 #include "config/profile_store.hpp"
@@ -26,8 +27,6 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
   using Handlers::operator()...;
 };
-
-[[noreturn]] void not_available_yet() { throw Error("this command is not available yet"); }
 
 // The config commands read or write the store themselves; --profile plays no part in them.
 void run_config(const ConfigCommands& command) {
@@ -105,8 +104,7 @@ void dispatch(const Cli& cli) {
                  },
                  [&](const commands::Deploy& deploy) {
                    const ChosenProfile profile = choose_profile(cli);
-                   static_cast<void>(chosen_deploy_command(deploy));
-                   not_available_yet();
+                   run_deploy(chosen_deploy_command(deploy), profile.config, profile.name);
                  },
                  [&](const commands::Logs& logs) {
                    const ChosenProfile profile = choose_profile(cli);

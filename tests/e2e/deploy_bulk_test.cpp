@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/deploy_fixture.hpp"
+
+namespace korvi {
+namespace {
+
+using test::accepted;
+using test::deploy_target;
+using test::DeployHome;
+using test::expect_result;
+
+constexpr std::string_view erase_line = "\r\x1b[2K";
+constexpr std::string_view spinner_glyph_start = "\x1b[36m";
+constexpr std::string_view spinner_glyph_end = "\x1b[0m ";
+
+// What a spinner left on a terminal: the messages it drew, each once in a row, and what stood
+// after the erasure that ended it.
+struct SpinnerTrace {
+  std::vector<std::string> messages;
+  std::string after_last_erase;
+};
+
+// Splits `err` at each erasure of the line: every piece but the last must be a spinner drawing.
+SpinnerTrace trace_of(std::string_view err) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t at; (at = err.find(erase_line)) != std::string_view::npos;) {
+    pieces.push_back(err.substr(0, at));
+    err.remove_prefix(at + erase_line.size());
+  }
+  pieces.push_back(err);
+  SpinnerTrace trace{{}, std::string(pieces.back())};
+  EXPECT_EQ(pieces.front(), "");
+  for (std::size_t index = 1; index + 1 < pieces.size(); ++index) {
+    const std::string_view piece = pieces[index];
+    const std::size_t end = piece.find(spinner_glyph_end);
+    EXPECT_TRUE(piece.starts_with(spinner_glyph_start) && end != std::string_view::npos) << piece;
+    if (end == std::string_view::npos) continue;
+    const std::string message(piece.substr(end + spinner_glyph_end.size()));
+    if (trace.messages.empty() || trace.messages.back() != message) {
+      trace.messages.push_back(message);
+    }
+  }
+  return trace;
+}
+
+TEST(DeployBulk, DeploysEveryEntryInFileOrderThroughEitherForm) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"deploy", "batch.csv"},
+      {"deploy", "bulk", "batch.csv"},
+      {"deploy", "missing.csv", "bulk", "batch.csv"},
+  };
+  for (const auto& args : command_lines) {
+    DeployHome session;
+    session.home.write_file("batch.csv",
+                            "Name,id,Version\nx,A,1\ny, B ,\xC2\xA0"
+                            "2\t\n");
+    session.reply_to_deploy("A", "1", {202, {}, "r1", {}});
+    session.reply_to_deploy("B", "2", {202, {}, "", {}});
+    expect_result(session.run(args), accepted("r1", "A", "1"), "", 0);
+    session.expect_deploys({deploy_target("A", "1"), deploy_target("B", "2")});
+  }
+}
+
+TEST(DeployBulk, ShowsEachPositionOnTheSpinnerAndClearsItAtTheEnd) {
+  DeployHome session;
+  session.home.write_file("batch.csv", "id,version\nA,1\nB,\nC,3\nA,1\n");
+  session.reply_to_deploy("A", "1", {202, {}, "", {}});
+  session.reply_to_deploy("C", "3", {202, {}, "", {}});
+  const auto result = session.run_on_terminal({"deploy", "batch.csv"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 0);
+  const SpinnerTrace trace = trace_of(result.err);
+  EXPECT_EQ(trace.messages,
+            (std::vector<std::string>{"[dev] deploying 3 iflow(s) from batch.csv",
+                                      "[1/3] deploying A version 1", "[2/3] deploying C version 3",
+                                      "[3/3] deploying A version 1"}));
+  EXPECT_EQ(trace.after_last_erase, "");
+  session.expect_deploys(
+      {deploy_target("A", "1"), deploy_target("C", "3"), deploy_target("A", "1")});
+}
+
+TEST(DeployBulk, StopsAtTheFirstFailureAndReportsItBelowTheClearedSpinner) {
+  DeployHome session;
+  session.home.write_file("batch.csv", "id,version\nA,1\nB,2\nC,3\n");
+  session.reply_to_deploy("A", "1", {202, {}, "r1", {}});
+  session.reply_to_deploy("B", "2", {500, {}, "boom", {}});
+  session.reply_to_deploy("C", "3", {202, {}, "r3", {}});
+  const auto result = session.run_on_terminal({"deploy", "batch.csv"});
+  EXPECT_EQ(result.out, accepted("r1", "A", "1"));
+  EXPECT_EQ(result.status, 1);
+  const SpinnerTrace trace = trace_of(result.err);
+  EXPECT_EQ(trace.messages, (std::vector<std::string>{"[dev] deploying 3 iflow(s) from batch.csv",
+                                                      "[1/3] deploying A version 1",
+                                                      "[2/3] deploying B version 2"}));
+  EXPECT_EQ(trace.after_last_erase,
+            "Error: Deployment request failed with status 500 Internal Server Error: boom\n");
+  session.expect_deploys({deploy_target("A", "1"), deploy_target("B", "2")});
+}
+
+TEST(DeployBulk, FailsBeforeAnyRequestWhenTheFileGivesNoDeployment) {
+  struct Case {
+    std::string content;
+    std::string err;
+  };
+  const std::string unreadable =
+      "Error: failed to read CSV file: batch.csv\n\nCaused by:\n    stream did not contain valid "
+      "UTF-8\n";
+  const std::string no_entries = "Error: no deploy entries were found in batch.csv\n";
+  const std::vector<Case> cases = {
+      {std::string("\xFF\xFEi\0d\0,\0v\0\n\0", 12), unreadable},
+      {"id,version\nCaf\xE9,1\n", unreadable},
+      {"id,version\nA,1\nB,2,\nC,3\n",
+       "Error: CSV error: record 2 (line: 3, byte: 15): found record with 3 fields, but the "
+       "previous record has 2 fields\n"},
+      {"iflow id,version\nA,1\n",
+       "Error: CSV file is missing a required column. Expected one of: id, iflow, iflow_id, "
+       "name\n"},
+      {"id,release\nA,1\n",
+       "Error: CSV file is missing a required column. Expected one of: version, version_no, "
+       "ver\n"},
+      {"", no_entries},
+      {"\n\r\n", no_entries},
+      {"foo,bar\n", no_entries},
+      {"id,version\n,1\nA, \n", no_entries},
+  };
+  for (const auto& [content, err] : cases) {
+    DeployHome session;
+    session.home.write_file("batch.csv", content);
+    expect_result(session.run_on_terminal({"deploy", "batch.csv"}), "", err, 1);
+    EXPECT_TRUE(session.tenant.requests().empty()) << content;
+  }
+}
+
+TEST(DeployBulk, ReportsAFileThatCannotBeRead) {
+  const DeployHome session;
+  expect_result(session.run({"deploy", "bulk", "none.csv"}), "",
+                "Error: failed to read CSV file: none.csv\n\nCaused by:\n    No such file or "
+                "directory\n",
+                1);
+  EXPECT_TRUE(session.tenant.requests().empty());
+}
+
+}  // namespace
+}  // namespace korvi
