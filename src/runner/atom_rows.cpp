@@ -25,7 +25,7 @@ FirstElementInside::FirstElementInside(const XmlDocument& document,
   auto next = static_cast<std::uint32_t>(document.node_count());
   next_.back() = next;
   for (std::uint32_t index = next; index-- > 0;) {
-    const XmlNode node(&document, index);
+    const XmlNode node = document.node(index);
     if (node.is_element() && accepts(node)) next = index;
     next_[index] = next;
   }
@@ -34,7 +34,7 @@ FirstElementInside::FirstElementInside(const XmlDocument& document,
 std::optional<XmlNode> FirstElementInside::of(const XmlNode& node) const {
   const std::uint32_t first = next_[node.index() + 1];
   if (first >= node.subtree_end()) return std::nullopt;
-  return XmlNode(document_, first);
+  return document_->node(first);
 }
 
 std::function<bool(const XmlNode&)> element_named(std::string_view name) {

@@ -8,7 +8,10 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/error.hpp"
 
@@ -35,6 +38,49 @@ using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDe
 
 }  // namespace
 
+class XmlTree {
+ public:
+  struct Name {
+    std::string namespace_uri;
+    std::string local_name;
+  };
+  // A slice of the character arena.
+  struct Span {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+  };
+  struct Attribute {
+    std::uint32_t name = 0;
+    Span value;
+  };
+  struct Node {
+    std::uint32_t parent = 0;
+    // One past the last node inside this one: the nodes inside are [index + 1, subtree_end).
+    std::uint32_t subtree_end = 0;
+    // Element or processing instruction: index into names.
+    std::uint32_t name = 0;
+    // Element: its attributes, a range of attributes. Other nodes: their value, a span of the
+    // character arena.
+    Span slice;
+    XmlNodeKind kind = XmlNodeKind::document;
+  };
+
+  // The attributes of the node at `index`; none unless it is an element.
+  [[nodiscard]] std::span<const Attribute> attributes_of(std::uint32_t index) const {
+    const Span slice = nodes[index].slice;
+    if (nodes[index].kind != XmlNodeKind::element) return {};
+    return std::span(attributes).subspan(slice.offset, slice.length);
+  }
+  [[nodiscard]] std::string_view span_text(Span span) const {
+    return std::string_view(characters).substr(span.offset, span.length);
+  }
+
+  std::vector<Node> nodes;
+  std::vector<Attribute> attributes;
+  std::vector<Name> names;
+  std::string characters;
+};
+
 // Receives expat's events and appends the nodes to a document in document order.
 class XmlTreeBuilder {
  public:
@@ -44,23 +90,23 @@ class XmlTreeBuilder {
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
       throw Error("XML document is larger than 4 GiB");
     }
-    XmlDocument document;
-    XmlTreeBuilder(document).parse(text, encoding);
-    return document;
+    auto tree = std::make_unique<XmlTree>();
+    XmlTreeBuilder(*tree).parse(text, encoding);
+    return XmlDocument(std::move(tree));
   }
 
  private:
-  explicit XmlTreeBuilder(XmlDocument& document) : document_(document) {}
+  explicit XmlTreeBuilder(XmlTree& tree) : tree_(tree) {}
 
   void parse(std::string_view text, const XML_Char* encoding) {
     const ParserHandle parser(XML_ParserCreateNS(encoding, kNamespaceSeparator));
     if (!parser) throw Error("failed to create the XML parser");
     parser_ = parser.get();
     reserve_for(text);
-    document_.nodes_.push_back({});
+    tree_.nodes.push_back({});
     install_handlers();
     feed(text);
-    document_.nodes_[0].subtree_end = node_count();
+    tree_.nodes[0].subtree_end = node_count();
   }
 
   // Reserves the most nodes, attributes and characters that the text can give, so that the
@@ -68,10 +114,9 @@ class XmlTreeBuilder {
   // the document starts at a "<" or follows one; each attribute holds a "=".
   void reserve_for(std::string_view text) {
     const auto markup = static_cast<std::size_t>(std::count(text.begin(), text.end(), '<'));
-    document_.nodes_.reserve(2 * markup + 2);
-    document_.attributes_.reserve(
-        static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
-    document_.characters_.reserve(text.size());
+    tree_.nodes.reserve(2 * markup + 2);
+    tree_.attributes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
+    tree_.characters.reserve(text.size());
   }
 
   void install_handlers() {
@@ -145,23 +190,22 @@ class XmlTreeBuilder {
   }
 
   void start_element(const XML_Char* name, const XML_Char** atts) {
-    XmlDocument::Node node;
+    XmlTree::Node node;
     node.kind = XmlNodeKind::element;
     node.parent = open_element_;
     node.name = intern(name);
-    node.slice.offset = static_cast<std::uint32_t>(document_.attributes_.size());
+    node.slice.offset = static_cast<std::uint32_t>(tree_.attributes.size());
     for (const XML_Char** pair = atts; *pair != nullptr; pair += 2) {
-      document_.attributes_.push_back({intern(pair[0]), store(pair[1])});
+      tree_.attributes.push_back({intern(pair[0]), store(pair[1])});
     }
-    node.slice.length =
-        static_cast<std::uint32_t>(document_.attributes_.size()) - node.slice.offset;
+    node.slice.length = static_cast<std::uint32_t>(tree_.attributes.size()) - node.slice.offset;
     open_element_ = node_count();
-    document_.nodes_.push_back(node);
+    tree_.nodes.push_back(node);
     text_open_ = false;
   }
 
   void end_element() {
-    XmlDocument::Node& element = document_.nodes_[open_element_];
+    XmlTree::Node& element = tree_.nodes[open_element_];
     element.subtree_end = node_count();
     open_element_ = element.parent;
     text_open_ = false;
@@ -170,39 +214,39 @@ class XmlTreeBuilder {
   // Expat reports one run of text in pieces; they are joined into one text node.
   void characters(std::string_view text) {
     if (text_open_) {
-      document_.characters_.append(text);
-      document_.nodes_.back().slice.length += static_cast<std::uint32_t>(text.size());
+      tree_.characters.append(text);
+      tree_.nodes.back().slice.length += static_cast<std::uint32_t>(text.size());
       return;
     }
     add_leaf(XmlNodeKind::text, 0, store(text));
     text_open_ = true;
   }
 
-  void add_leaf(XmlNodeKind kind, std::uint32_t name, XmlDocument::Span value) {
-    XmlDocument::Node node;
+  void add_leaf(XmlNodeKind kind, std::uint32_t name, XmlTree::Span value) {
+    XmlTree::Node node;
     node.kind = kind;
     node.parent = open_element_;
     node.name = name;
     node.slice = value;
     node.subtree_end = node_count() + 1;
-    document_.nodes_.push_back(node);
+    tree_.nodes.push_back(node);
     text_open_ = false;
   }
 
-  [[nodiscard]] XmlDocument::Span store(std::string_view text) {
-    const auto offset = static_cast<std::uint32_t>(document_.characters_.size());
-    document_.characters_.append(text);
+  [[nodiscard]] XmlTree::Span store(std::string_view text) {
+    const auto offset = static_cast<std::uint32_t>(tree_.characters.size());
+    tree_.characters.append(text);
     return {offset, static_cast<std::uint32_t>(text.size())};
   }
 
   [[nodiscard]] std::uint32_t intern(std::string_view name) {
     if (const auto found = name_ids_.find(name); found != name_ids_.end()) return found->second;
-    const auto id = static_cast<std::uint32_t>(document_.names_.size());
+    const auto id = static_cast<std::uint32_t>(tree_.names.size());
     const std::size_t separator = name.find(kNamespaceSeparator);
     if (separator == std::string_view::npos) {
-      document_.names_.push_back({std::string(), std::string(name)});
+      tree_.names.push_back({std::string(), std::string(name)});
     } else {
-      document_.names_.push_back(
+      tree_.names.push_back(
           {std::string(name.substr(0, separator)), std::string(name.substr(separator + 1))});
     }
     name_ids_.emplace(std::string(name), id);
@@ -210,10 +254,10 @@ class XmlTreeBuilder {
   }
 
   [[nodiscard]] std::uint32_t node_count() const {
-    return static_cast<std::uint32_t>(document_.nodes_.size());
+    return static_cast<std::uint32_t>(tree_.nodes.size());
   }
 
-  XmlDocument& document_;
+  XmlTree& tree_;
   XML_Parser parser_ = nullptr;
   std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> name_ids_;
   std::uint32_t open_element_ = 0;
@@ -221,6 +265,11 @@ class XmlTreeBuilder {
   bool refused_doctype_ = false;
   std::exception_ptr pending_;
 };
+
+XmlDocument::XmlDocument(std::unique_ptr<const XmlTree> tree) : tree_(std::move(tree)) {}
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+XmlDocument::~XmlDocument() = default;
 
 XmlDocument XmlDocument::parse(std::string_view bytes) {
   return XmlTreeBuilder::build(bytes, nullptr);
@@ -230,6 +279,8 @@ XmlDocument XmlDocument::parse_text(std::string_view text) {
   return XmlTreeBuilder::build(text, "UTF-8");
 }
 
+std::size_t XmlDocument::node_count() const { return tree_->nodes.size(); }
+
 std::optional<XmlNode> XmlDocument::root_element() const {
   for (const XmlNode child : document_node().children()) {
     if (child.is_element()) return child;
@@ -237,10 +288,10 @@ std::optional<XmlNode> XmlDocument::root_element() const {
   return std::nullopt;
 }
 
-XmlNode XmlNodeRange::iterator::operator*() const { return {document_, index_}; }
+XmlNode XmlNodeRange::iterator::operator*() const { return {tree_, index_}; }
 
 XmlNodeRange::iterator& XmlNodeRange::iterator::operator++() {
-  index_ = by_sibling_ ? document_->nodes_[index_].subtree_end : index_ + 1;
+  index_ = by_sibling_ ? tree_->nodes[index_].subtree_end : index_ + 1;
   return *this;
 }
 
@@ -250,53 +301,47 @@ XmlNodeRange::iterator XmlNodeRange::iterator::operator++(int) {
   return before;
 }
 
-XmlNodeKind XmlNode::kind() const { return document_->nodes_[index_].kind; }
+XmlNodeKind XmlNode::kind() const { return tree_->nodes[index_].kind; }
 
-std::uint32_t XmlNode::subtree_end() const { return document_->nodes_[index_].subtree_end; }
+std::uint32_t XmlNode::subtree_end() const { return tree_->nodes[index_].subtree_end; }
 
 std::string_view XmlNode::local_name() const {
-  const auto& node = document_->nodes_[index_];
+  const auto& node = tree_->nodes[index_];
   if (node.kind != XmlNodeKind::element && node.kind != XmlNodeKind::processing_instruction) {
     return {};
   }
-  return document_->names_[node.name].local_name;
+  return tree_->names[node.name].local_name;
 }
 
 std::string_view XmlNode::namespace_uri() const {
-  const auto& node = document_->nodes_[index_];
+  const auto& node = tree_->nodes[index_];
   if (node.kind != XmlNodeKind::element) return {};
-  return document_->names_[node.name].namespace_uri;
+  return tree_->names[node.name].namespace_uri;
 }
 
 std::string_view XmlNode::value() const {
-  const auto& node = document_->nodes_[index_];
+  const auto& node = tree_->nodes[index_];
   if (node.kind == XmlNodeKind::element || node.kind == XmlNodeKind::document) return {};
-  return document_->span_text(node.slice);
-}
-
-std::span<const XmlDocument::Attribute> XmlDocument::attributes_of(std::uint32_t index) const {
-  const Span slice = nodes_[index].slice;
-  if (nodes_[index].kind != XmlNodeKind::element) return {};
-  return std::span(attributes_).subspan(slice.offset, slice.length);
+  return tree_->span_text(node.slice);
 }
 
 std::vector<XmlAttribute> XmlNode::attributes() const {
-  const auto records = document_->attributes_of(index_);
+  const auto records = tree_->attributes_of(index_);
   std::vector<XmlAttribute> result;
   result.reserve(records.size());
   for (const auto& attribute : records) {
-    const auto& name = document_->names_[attribute.name];
-    result.push_back({name.namespace_uri, name.local_name, document_->span_text(attribute.value)});
+    const auto& name = tree_->names[attribute.name];
+    result.push_back({name.namespace_uri, name.local_name, tree_->span_text(attribute.value)});
   }
   return result;
 }
 
 std::optional<std::string_view> XmlNode::attribute(std::string_view local_name,
                                                    std::string_view namespace_uri) const {
-  for (const auto& attribute : document_->attributes_of(index_)) {
-    const auto& name = document_->names_[attribute.name];
+  for (const auto& attribute : tree_->attributes_of(index_)) {
+    const auto& name = tree_->names[attribute.name];
     if (name.local_name == local_name && name.namespace_uri == namespace_uri) {
-      return document_->span_text(attribute.value);
+      return tree_->span_text(attribute.value);
     }
   }
   return std::nullopt;
@@ -304,28 +349,28 @@ std::optional<std::string_view> XmlNode::attribute(std::string_view local_name,
 
 std::optional<XmlNode> XmlNode::parent() const {
   if (index_ == 0) return std::nullopt;
-  return XmlNode(document_, document_->nodes_[index_].parent);
+  return XmlNode(tree_, tree_->nodes[index_].parent);
 }
 
 std::optional<XmlNode> XmlNode::first_child() const {
-  if (document_->nodes_[index_].subtree_end == index_ + 1) return std::nullopt;
-  return XmlNode(document_, index_ + 1);
+  if (tree_->nodes[index_].subtree_end == index_ + 1) return std::nullopt;
+  return XmlNode(tree_, index_ + 1);
 }
 
 std::optional<XmlNode> XmlNode::next_sibling() const {
   if (index_ == 0) return std::nullopt;
-  const auto& nodes = document_->nodes_;
+  const auto& nodes = tree_->nodes;
   const std::uint32_t next = nodes[index_].subtree_end;
   if (next == nodes[nodes[index_].parent].subtree_end) return std::nullopt;
-  return XmlNode(document_, next);
+  return XmlNode(tree_, next);
 }
 
 XmlNodeRange XmlNode::children() const {
-  return {document_, index_ + 1, document_->nodes_[index_].subtree_end, true};
+  return {tree_, index_ + 1, tree_->nodes[index_].subtree_end, true};
 }
 
 XmlNodeRange XmlNode::descendants() const {
-  return {document_, index_ + 1, document_->nodes_[index_].subtree_end, false};
+  return {tree_, index_ + 1, tree_->nodes[index_].subtree_end, false};
 }
 
 std::optional<XmlNode> XmlNode::first_child_element(std::string_view local_name) const {

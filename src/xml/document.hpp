@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +12,9 @@ namespace korvi {
 
 enum class XmlNodeKind : std::uint8_t { document, element, text, comment, processing_instruction };
 
-class XmlDocument;
+// The nodes and texts of a parsed document, kept in one place on the heap that moves with the
+// document, so that node handles stay valid when their document is moved.
+class XmlTree;
 
 // One attribute of an element; the texts point into the document.
 struct XmlAttribute {
@@ -34,36 +36,35 @@ class XmlNodeRange {
     using difference_type = std::ptrdiff_t;
 
     iterator() = default;
-    iterator(const XmlDocument* document, std::uint32_t index, bool by_sibling)
-        : document_(document), index_(index), by_sibling_(by_sibling) {}
+    iterator(const XmlTree* tree, std::uint32_t index, bool by_sibling)
+        : tree_(tree), index_(index), by_sibling_(by_sibling) {}
     [[nodiscard]] XmlNode operator*() const;
     iterator& operator++();
     iterator operator++(int);
     [[nodiscard]] bool operator==(const iterator& other) const { return index_ == other.index_; }
 
    private:
-    const XmlDocument* document_ = nullptr;
+    const XmlTree* tree_ = nullptr;
     std::uint32_t index_ = 0;
     bool by_sibling_ = false;
   };
 
-  XmlNodeRange(const XmlDocument* document, std::uint32_t first, std::uint32_t last,
-               bool by_sibling)
-      : document_(document), first_(first), last_(last), by_sibling_(by_sibling) {}
-  [[nodiscard]] iterator begin() const { return {document_, first_, by_sibling_}; }
-  [[nodiscard]] iterator end() const { return {document_, last_, by_sibling_}; }
+  XmlNodeRange(const XmlTree* tree, std::uint32_t first, std::uint32_t last, bool by_sibling)
+      : tree_(tree), first_(first), last_(last), by_sibling_(by_sibling) {}
+  [[nodiscard]] iterator begin() const { return {tree_, first_, by_sibling_}; }
+  [[nodiscard]] iterator end() const { return {tree_, last_, by_sibling_}; }
 
  private:
-  const XmlDocument* document_;
+  const XmlTree* tree_;
   std::uint32_t first_;
   std::uint32_t last_;
   bool by_sibling_;
 };
 
-// A cheap handle to one node of a document; valid while the document lives.
+// A cheap handle to one node of a document; valid while the document lives, wherever it is moved.
 class XmlNode {
  public:
-  XmlNode(const XmlDocument* document, std::uint32_t index) : document_(document), index_(index) {}
+  XmlNode(const XmlTree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
 
   [[nodiscard]] XmlNodeKind kind() const;
   // The node's place in document order, 0 for the document node. The nodes inside it are those
@@ -98,7 +99,7 @@ class XmlNode {
   [[nodiscard]] bool operator==(const XmlNode& other) const = default;
 
  private:
-  const XmlDocument* document_;
+  const XmlTree* tree_;
   std::uint32_t index_;
 };
 
@@ -115,56 +116,24 @@ class XmlDocument {
 
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;
-  XmlDocument(XmlDocument&&) noexcept = default;
-  XmlDocument& operator=(XmlDocument&&) noexcept = default;
-  ~XmlDocument() = default;
+  XmlDocument(XmlDocument&&) noexcept;
+  XmlDocument& operator=(XmlDocument&&) noexcept;
+  ~XmlDocument();
 
   // The document node, parent of the root element and of comments and processing instructions
   // outside it.
-  [[nodiscard]] XmlNode document_node() const { return {this, 0}; }
+  [[nodiscard]] XmlNode document_node() const { return node(0); }
   [[nodiscard]] std::optional<XmlNode> root_element() const;
-  [[nodiscard]] std::size_t node_count() const { return nodes_.size(); }
+  [[nodiscard]] std::size_t node_count() const;
+  // The node at `index` in document order, below node_count().
+  [[nodiscard]] XmlNode node(std::uint32_t index) const { return {tree_.get(), index}; }
 
  private:
-  friend class XmlNode;
-  friend class XmlNodeRange::iterator;
   friend class XmlTreeBuilder;
 
-  struct Name {
-    std::string namespace_uri;
-    std::string local_name;
-  };
-  // A slice of the character arena.
-  struct Span {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-  };
-  struct Attribute {
-    std::uint32_t name = 0;
-    Span value;
-  };
-  struct Node {
-    std::uint32_t parent = 0;
-    // One past the last node inside this one: the nodes inside are [index + 1, subtree_end).
-    std::uint32_t subtree_end = 0;
-    // Element or processing instruction: index into names_.
-    std::uint32_t name = 0;
-    // Element: its attributes, a range of attributes_. Other nodes: their value, a span of the
-    // character arena.
-    Span slice;
-    XmlNodeKind kind = XmlNodeKind::document;
-  };
+  explicit XmlDocument(std::unique_ptr<const XmlTree> tree);
 
-  XmlDocument() = default;
-  [[nodiscard]] std::span<const Attribute> attributes_of(std::uint32_t index) const;
-  [[nodiscard]] std::string_view span_text(Span span) const {
-    return std::string_view(characters_).substr(span.offset, span.length);
-  }
-
-  std::vector<Node> nodes_;
-  std::vector<Attribute> attributes_;
-  std::vector<Name> names_;
-  std::string characters_;
+  std::unique_ptr<const XmlTree> tree_;
 };
 
 // A form of the whole tree for tests: one line per node, indented by depth.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,26 @@ TEST(XmlNode, WalksChildrenSiblingsAndDescendants) {
   EXPECT_EQ(root.first_child_element("x"), std::nullopt);
   EXPECT_EQ(root.next_sibling(), std::nullopt);
   EXPECT_EQ(document.document_node().parent(), std::nullopt);
+}
+
+TEST(XmlDocument, HandlesStayValidWhenTheDocumentIsMoved) {
+  XmlDocument parsed = XmlDocument::parse_text("<a k=\"v\"><b>t</b></a>");
+  const XmlNode root = parsed.root_element().value();
+  const XmlNode text = root.first_child()->first_child().value();
+  const std::string_view attribute = root.attribute("k").value();
+
+  std::optional<XmlDocument> moved(std::move(parsed));
+  XmlDocument assigned = XmlDocument::parse_text("<other/>");
+  assigned = std::move(*moved);
+  moved.reset();
+
+  EXPECT_EQ(root, assigned.root_element());
+  EXPECT_EQ(root.local_name(), "a");
+  EXPECT_EQ(attribute, "v");
+  EXPECT_EQ(text.value(), "t");
+  EXPECT_EQ(text.parent()->local_name(), "b");
+  EXPECT_EQ(to_debug_string(assigned),
+            "document\n  element a k=\"v\"\n    element b\n      text \"t\"\n");
 }
 
 TEST(XmlDocument, HasNoLimitOnTheNumberOfNodes) {
