@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include "base/text.hpp"
+
 namespace korvi {
 namespace {
 
@@ -12,13 +14,10 @@ struct Character {
 
 // The first character of a non-empty `text`: its length in bytes and its width in columns.
 Character first_character(std::string_view text) noexcept {
-  utf8proc_int32_t code_point = 0;
-  const utf8proc_ssize_t length =
-      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                       static_cast<utf8proc_ssize_t>(text.size()), &code_point);
-  if (length <= 0) return {1, 1};
-  const int width = utf8proc_charwidth(code_point);
-  return {static_cast<std::size_t>(length), width > 0 ? static_cast<std::size_t>(width) : 0};
+  const Utf8Character character = decode_utf8_character(text);
+  if (!character.code_point) return {1, 1};
+  const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(*character.code_point));
+  return {character.length, width > 0 ? static_cast<std::size_t>(width) : 0};
 }
 
 }  // namespace

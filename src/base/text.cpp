@@ -8,38 +8,23 @@
 namespace korvi {
 namespace {
 
-struct Decoded {
-  char32_t code_point;
-  std::size_t length;
+// The number of continuation bytes after a lead byte, with the allowed range of the first one.
+struct LeadByte {
+  std::size_t continuations;
+  std::uint8_t first_low;
+  std::uint8_t first_high;
 };
 
-// Decodes the UTF-8 sequence at the start of `text`; nothing when it is not well-formed.
-std::optional<Decoded> decode_first(std::string_view text) noexcept {
-  const auto byte = [&](std::size_t index) { return static_cast<std::uint8_t>(text[index]); };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) return Decoded{lead, 1};
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code_point = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code_point = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code_point = lead & 0x07, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t index = 1; index < length; ++index) {
-    if ((byte(index) & 0xC0) != 0x80) return std::nullopt;
-    code_point = (code_point << 6) | (byte(index) & 0x3F);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return Decoded{code_point, length};
+// The shape of the sequences that `lead` (0x80 or above) starts; nothing when it starts none.
+std::optional<LeadByte> lead_byte(std::uint8_t lead) noexcept {
+  if (lead >= 0xC2 && lead <= 0xDF) return LeadByte{1, 0x80, 0xBF};
+  if (lead == 0xE0) return LeadByte{2, 0xA0, 0xBF};
+  if (lead == 0xED) return LeadByte{2, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return LeadByte{2, 0x80, 0xBF};
+  if (lead == 0xF0) return LeadByte{3, 0x90, 0xBF};
+  if (lead == 0xF4) return LeadByte{3, 0x80, 0x8F};
+  if (lead >= 0xF1 && lead <= 0xF3) return LeadByte{3, 0x80, 0xBF};
+  return std::nullopt;
 }
 
 bool is_white_space(char32_t c) noexcept {
@@ -52,9 +37,9 @@ bool is_white_space(char32_t c) noexcept {
 // The length of the White_Space character that ends `text`, 0 when it ends in none.
 std::size_t trailing_white_space_length(std::string_view text) noexcept {
   for (std::size_t length = 1; length <= std::min<std::size_t>(4, text.size()); ++length) {
-    const auto decoded = decode_first(text.substr(text.size() - length));
-    if (decoded && decoded->length == length) {
-      return is_white_space(decoded->code_point) ? length : 0;
+    const Utf8Character last = decode_utf8_character(text.substr(text.size() - length));
+    if (last.code_point && last.length == length) {
+      return is_white_space(*last.code_point) ? length : 0;
     }
   }
   return 0;
@@ -62,20 +47,53 @@ std::size_t trailing_white_space_length(std::string_view text) noexcept {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
-// True for the single bytes a terminal may take as a control: C0 except tab, line feed and
-// carriage return, DEL, and the C1 range of 8-bit terminals.
-bool is_control_byte(std::uint8_t byte) noexcept {
-  if (byte == '\t' || byte == '\n' || byte == '\r') return false;
-  return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+// True for the characters, and the single bytes, a terminal may take as a control: C0 except tab,
+// line feed and carriage return, DEL, and the C1 range (also the bytes of 8-bit terminals).
+bool is_control(char32_t code) noexcept {
+  if (code == '\t' || code == '\n' || code == '\r') return false;
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
 }  // namespace
 
+Utf8Character decode_utf8_character(std::string_view text) noexcept {
+  const auto byte = [&](std::size_t index) { return static_cast<std::uint8_t>(text[index]); };
+  const std::uint8_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  const std::optional<LeadByte> shape = lead_byte(lead);
+  if (!shape) return {std::nullopt, 1};
+  // The lead byte keeps 6 - continuations bits of the code point, each continuation byte 6.
+  char32_t code_point = lead & (0x3F >> shape->continuations);
+  for (std::size_t index = 1; index <= shape->continuations; ++index) {
+    const std::uint8_t low = index == 1 ? shape->first_low : 0x80;
+    const std::uint8_t high = index == 1 ? shape->first_high : 0xBF;
+    if (index >= text.size() || byte(index) < low || byte(index) > high) {
+      return {std::nullopt, index};
+    }
+    code_point = (code_point << 6) | (byte(index) & 0x3F);
+  }
+  return {code_point, shape->continuations + 1};
+}
+
+void append_utf8(std::string& text, char32_t code_point) {
+  if (code_point < 0x80) {
+    text += static_cast<char>(code_point);
+    return;
+  }
+  constexpr std::array<std::uint8_t, 4> lead_marks = {0x00, 0xC0, 0xE0, 0xF0};
+  const std::size_t continuations = code_point < 0x800 ? 1 : code_point < 0x10000 ? 2 : 3;
+  text += static_cast<char>(lead_marks[continuations] | (code_point >> (6 * continuations)));
+  for (std::size_t shift = 6 * continuations; shift > 0;) {
+    shift -= 6;
+    text += static_cast<char>(0x80 | ((code_point >> shift) & 0x3F));
+  }
+}
+
 bool is_valid_utf8(std::string_view text) noexcept {
   while (!text.empty()) {
-    const auto decoded = decode_first(text);
-    if (!decoded) return false;
-    text.remove_prefix(decoded->length);
+    const Utf8Character character = decode_utf8_character(text);
+    if (!character.code_point) return false;
+    text.remove_prefix(character.length);
   }
   return true;
 }
@@ -83,8 +101,8 @@ bool is_valid_utf8(std::string_view text) noexcept {
 std::size_t code_point_count(std::string_view text) noexcept {
   std::size_t count = 0;
   while (!text.empty()) {
-    const auto decoded = decode_first(text);
-    text.remove_prefix(decoded ? decoded->length : 1);
+    const Utf8Character character = decode_utf8_character(text);
+    text.remove_prefix(character.code_point ? character.length : 1);
     ++count;
   }
   return count;
@@ -92,9 +110,9 @@ std::size_t code_point_count(std::string_view text) noexcept {
 
 std::string_view trim_white_space(std::string_view text) noexcept {
   while (!text.empty()) {
-    const auto decoded = decode_first(text);
-    if (!decoded || !is_white_space(decoded->code_point)) break;
-    text.remove_prefix(decoded->length);
+    const Utf8Character character = decode_utf8_character(text);
+    if (!character.code_point || !is_white_space(*character.code_point)) break;
+    text.remove_prefix(character.length);
   }
   while (const std::size_t length = trailing_white_space_length(text)) {
     text.remove_suffix(length);
@@ -106,11 +124,10 @@ std::string terminal_safe(std::string_view text) {
   std::string safe;
   safe.reserve(text.size());
   while (!text.empty()) {
-    const auto lead = static_cast<std::uint8_t>(text.front());
-    const auto decoded = lead < 0x80 ? std::nullopt : decode_first(text);
-    const std::size_t length = decoded ? decoded->length : 1;
-    const bool is_control = decoded ? decoded->code_point <= 0x9F : is_control_byte(lead);
-    if (is_control) {
+    const Utf8Character character = decode_utf8_character(text);
+    // A byte outside a well-formed sequence is looked at alone.
+    const std::size_t length = character.code_point ? character.length : 1;
+    if (is_control(character.code_point.value_or(static_cast<std::uint8_t>(text.front())))) {
       safe.append(replacement_character);
     } else {
       safe.append(text.substr(0, length));

@@ -1,10 +1,27 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace korvi {
+
+// The first character of a text read as UTF-8.
+struct Utf8Character {
+  // Nothing when the text does not start with a well-formed sequence.
+  std::optional<char32_t> code_point;
+  // The bytes of the character; for a sequence that is not well-formed, those of its maximal
+  // invalid subpart (the longest start of a well-formed sequence, at least one byte).
+  std::size_t length = 0;
+};
+
+// The one UTF-8 decoder of the program: the first character of the non-empty `text` (no overlong
+// forms, surrogates or code points past U+10FFFF).
+[[nodiscard]] Utf8Character decode_utf8_character(std::string_view text) noexcept;
+
+// Appends the UTF-8 bytes of `code_point`, a Unicode scalar value, to `text`.
+void append_utf8(std::string& text, char32_t code_point);
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF).

@@ -12,46 +12,13 @@ namespace {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
-// The number of continuation bytes after `lead`, with the allowed range of the first one.
-struct Utf8Lead {
-  int continuation_count;
-  unsigned char first_low;
-  unsigned char first_high;
-};
-
-std::optional<Utf8Lead> utf8_lead(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return Utf8Lead{1, 0x80, 0xBF};
-  if (lead == 0xE0) return Utf8Lead{2, 0xA0, 0xBF};
-  if (lead == 0xED) return Utf8Lead{2, 0x80, 0x9F};
-  if (lead >= 0xE1 && lead <= 0xEF) return Utf8Lead{2, 0x80, 0xBF};
-  if (lead == 0xF0) return Utf8Lead{3, 0x90, 0xBF};
-  if (lead == 0xF4) return Utf8Lead{3, 0x80, 0x8F};
-  if (lead >= 0xF1 && lead <= 0xF3) return Utf8Lead{3, 0x80, 0xBF};
-  return std::nullopt;
-}
-
 // UTF-8 with each maximal invalid subpart replaced by U+FFFD.
 std::string decode_utf8(std::string_view bytes) {
   std::string text;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      text += bytes[i++];
-      continue;
-    }
-    const std::optional<Utf8Lead> shape = utf8_lead(lead);
-    std::size_t end = i + 1;
-    bool complete = shape.has_value();
-    for (int k = 0; complete && k < shape->continuation_count; ++k, ++end) {
-      const unsigned char low = k == 0 ? shape->first_low : 0x80;
-      const unsigned char high = k == 0 ? shape->first_high : 0xBF;
-      const auto byte = end < bytes.size() ? static_cast<unsigned char>(bytes[end]) : 0;
-      complete = byte >= low && byte <= high;
-      if (!complete) break;
-    }
-    text += complete ? bytes.substr(i, end - i) : replacement_character;
-    i = end;
+  while (!bytes.empty()) {
+    const Utf8Character character = decode_utf8_character(bytes);
+    text += character.code_point ? bytes.substr(0, character.length) : replacement_character;
+    bytes.remove_prefix(character.length);
   }
   return text;
 }

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "base/text.hpp"
+
 namespace korvi {
 namespace {
 
@@ -17,6 +19,7 @@ constexpr std::uint32_t skew = 38;
 constexpr std::uint32_t damp = 700;
 constexpr std::uint32_t initial_bias = 72;
 constexpr std::uint32_t initial_n = 128;
+constexpr std::uint32_t replacement_character = 0xFFFD;
 
 std::optional<std::string> normalise(std::string_view domain) {
   utf8proc_uint8_t* mapped = nullptr;
@@ -33,13 +36,10 @@ std::optional<std::string> normalise(std::string_view domain) {
 
 std::vector<std::uint32_t> code_points(std::string_view text) {
   std::vector<std::uint32_t> points;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t offset = 0;
-  const auto size = static_cast<utf8proc_ssize_t>(text.size());
-  while (offset < size) {
-    utf8proc_int32_t point = 0;
-    offset += utf8proc_iterate(bytes + offset, size - offset, &point);
-    points.push_back(static_cast<std::uint32_t>(point));
+  while (!text.empty()) {
+    const Utf8Character character = decode_utf8_character(text);
+    points.push_back(character.code_point.value_or(replacement_character));
+    text.remove_prefix(character.length);
   }
   return points;
 }

@@ -22,16 +22,6 @@ constexpr std::array<char16_t, 128> kCodePage437High = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-void append_utf8(std::string& text, char16_t code_point) {
-  if (code_point < 0x800) {
-    text += static_cast<char>(0xC0 | code_point >> 6);
-  } else {
-    text += static_cast<char>(0xE0 | code_point >> 12);
-    text += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-  }
-  text += static_cast<char>(0x80 | (code_point & 0x3F));
-}
-
 }  // namespace
 
 std::optional<std::string> decode_zip_name(std::string_view raw, bool utf8_flag) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,55 @@ TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
       {"ok\x80", false},
   };
   for (const auto& [text, valid] : cases) EXPECT_EQ(is_valid_utf8(text), valid) << text;
+}
+
+TEST(DecodeUtf8Character, GivesTheCodePointOrTheMaximalInvalidSubpart) {
+  struct Case {
+    std::string text;
+    std::optional<char32_t> code_point;
+    std::size_t length;
+  };
+  const std::vector<Case> cases = {
+      {"a", U'a', 1},
+      {std::string(1, '\0'), U'\0', 1},
+      {"\xC3\xA9x", U'\u00E9', 2},
+      {"\xE2\x80\x94", U'\u2014', 3},
+      {"\xEF\xBF\xBF", U'\uFFFF', 3},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4},
+      {"\x80", std::nullopt, 1},
+      {"\xC0\xAF", std::nullopt, 1},
+      {"\xC3", std::nullopt, 1},
+      {"\xC3x", std::nullopt, 1},
+      {"\xE0\x80\xAF", std::nullopt, 1},
+      {"\xE2\x80", std::nullopt, 2},
+      {"\xE2\x80x", std::nullopt, 2},
+      {"\xED\xA0\x80", std::nullopt, 1},
+      {"\xF0\x9F\x98", std::nullopt, 3},
+      {"\xF4\x90\x80\x80", std::nullopt, 1},
+      {"\xF5\x80", std::nullopt, 1},
+      {"\xFF", std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    const Utf8Character character = decode_utf8_character(c.text);
+    EXPECT_EQ(character.code_point, c.code_point) << c.text;
+    EXPECT_EQ(character.length, c.length) << c.text;
+  }
+}
+
+TEST(AppendUtf8, WritesEachLengthAndReadsBack) {
+  for (const char32_t code_point :
+       {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
+    std::string text = "<";
+    append_utf8(text, code_point);
+    const Utf8Character character = decode_utf8_character(std::string_view(text).substr(1));
+    EXPECT_EQ(character.code_point, code_point);
+    EXPECT_EQ(character.length, text.size() - 1);
+  }
+  std::string text;
+  append_utf8(text, U'\u00E9');
+  append_utf8(text, U'\U0001F600');
+  EXPECT_EQ(text, "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
 TEST(CodePointCount, CountsCharactersNotBytes) {
