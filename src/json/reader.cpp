@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/quoting.hpp"
 #include "base/text.hpp"
 
 namespace korvi {
@@ -59,41 +60,16 @@ std::optional<std::uint16_t> decode_hex(std::string_view digits) {
   return value;
 }
 
+// How an invalid-type message shows a control character without an escape of the common rule.
+std::optional<std::string> message_escape(unsigned char byte) {
+  if (byte == '\0') return "\\0";
+  if (byte < 0x20 || byte == 0x7F) return fmt::format("\\u{{{:x}}}", byte);
+  return std::nullopt;
+}
+
 // A string as an invalid-type message shows it: quoted, with quotes, backslashes and control
 // characters escaped.
-std::string quote_for_message(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        quoted += "\\\"";
-        break;
-      case '\\':
-        quoted += "\\\\";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      case '\r':
-        quoted += "\\r";
-        break;
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\0':
-        quoted += "\\0";
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          quoted += fmt::format("\\u{{{:x}}}", byte);
-        } else {
-          quoted += c;
-        }
-    }
-  }
-  return quoted + "\"";
-}
+std::string quote_for_message(std::string_view text) { return quote_text(text, message_escape); }
 
 // The shortest text that reads back as `value`: plain digits with a decimal point for magnitudes
 // from 1e-5 to below 1e16, an exponent otherwise ("1.5", "100000.0", "1e300", "1.5e-7").

@@ -2,43 +2,23 @@
 
 #include <fmt/format.h>
 
+#include "base/quoting.hpp"
+
 namespace korvi {
 
-std::string quote_json_string(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        quoted += "\\\"";
-        break;
-      case '\\':
-        quoted += "\\\\";
-        break;
-      case '\b':
-        quoted += "\\b";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\f':
-        quoted += "\\f";
-        break;
-      case '\r':
-        quoted += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          quoted += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
-        } else {
-          quoted += c;
-        }
-    }
-  }
-  return quoted + "\"";
+namespace {
+
+// JSON's own escapes of the control characters that have no escape of the common rule.
+std::optional<std::string> json_escape(unsigned char byte) {
+  if (byte == '\b') return "\\b";
+  if (byte == '\f') return "\\f";
+  if (byte < 0x20) return fmt::format("\\u{:04x}", byte);
+  return std::nullopt;
 }
+
+}  // namespace
+
+std::string quote_json_string(std::string_view text) { return quote_text(text, json_escape); }
 
 void JsonWriter::begin_object() {
   out_ += '{';

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "base/quoting.hpp"
 
 namespace korvi {
 namespace {
@@ -388,35 +389,13 @@ std::optional<std::string_view> XmlNode::first_child_text() const {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-  std::string result = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        result += "\\\"";
-        break;
-      case '\\':
-        result += "\\\\";
-        break;
-      case '\n':
-        result += "\\n";
-        break;
-      case '\r':
-        result += "\\r";
-        break;
-      case '\t':
-        result += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          result += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
-        } else {
-          result += c;
-        }
-    }
-  }
-  return result + "\"";
+// The debug form of a control character without an escape of the common rule.
+std::optional<std::string> debug_escape(unsigned char byte) {
+  if (byte < 0x20) return fmt::format("\\x{:02x}", byte);
+  return std::nullopt;
 }
+
+std::string quoted(std::string_view text) { return quote_text(text, debug_escape); }
 
 std::string qualified(std::string_view namespace_uri, std::string_view local_name) {
   if (namespace_uri.empty()) return std::string(local_name);
