@@ -40,6 +40,11 @@ struct IflowListing {
   std::unique_ptr<Spinner> spinner;
 };
 
+// Writes a warning line above the spinner, its tenant text shown safely.
+void warn(IflowListing& listing, std::string_view line) {
+  listing.spinner->write_line(terminal_safe(line));
+}
+
 // The token, the client and the profile lookup, then the spinner, in this order.
 IflowListing start_listing(const ConfigFile& store, const std::string& profile_name) {
   std::string token = get_access_token(store, profile_name);
@@ -80,8 +85,8 @@ AdapterCells looked_up_adapter_cells(IflowListing& listing, const std::string& i
     return {adapter_cell(sender_adapter_names(adapters)),
             adapter_cell(receiver_adapter_names(adapters))};
   } catch (const Error& error) {
-    listing.spinner->write_line(
-        fmt::format("warning: could not fetch adapters for iflow '{}': {}", id, error.message()));
+    warn(listing,
+         fmt::format("warning: could not fetch adapters for iflow '{}': {}", id, error.message()));
     return {std::string(kNoAdapters), std::string(kNoAdapters)};
   }
 }
@@ -112,7 +117,7 @@ std::vector<IflowRow> package_rows(IflowListing& listing, const PackageModes& mo
   listing.spinner->set_message(fmt::format("Fetching iflows for package: {}", package_id));
   std::optional<std::vector<IflowRecord>> flows =
       fetch_package_flows(listing.client, listing.target, package_id,
-                          [&](std::string_view line) { listing.spinner->write_line(line); });
+                          [&](std::string_view line) { warn(listing, line); });
   if (!flows) return {};
   const bool read_only = is_read_only_package(modes, package_id);
   std::vector<IflowRow> rows;

@@ -350,5 +350,21 @@ TEST(ListIflows, SendsNothingToTheTenantWhenTheTokenFails) {
   EXPECT_TRUE(session.tenant_requests().empty());
 }
 
+TEST(ListIflows, ShowsControlCharactersOfWarningsAsReplacementCharacters) {
+  TenantHome session;
+  session.tenant.reply("GET", packages_target,
+                       package_list({{"P1", "EDIT_ALLOWED"}, {"P\\u001b[2J", "EDIT_ALLOWED"}}));
+  session.tenant.reply("GET", flows_target("P1"),
+                       flow_list(R"({"Id":"X\u001b[31m","Name":"X","Version":"1"})"));
+  session.tenant.reply("GET", archive_target("X%1B[31m", "1"), {404, {}, "\x1b]0;gone\x07", {}});
+  const auto result = session.run({"list", "iflows", "--all"});
+  test::expect_result(
+      result, count_and_table(1, {{"X", "1", "", "", "—", "—"}}),
+      "warning: could not fetch adapters for iflow 'X\uFFFD[31m': iflow zip download failed for "
+      "'X\uFFFD[31m': 404 Not Found \uFFFD]0;gone\uFFFD\n"
+      "warning: skipping package 'P\uFFFD[2J' — status 404 Not Found\n",
+      0);
+}
+
 }  // namespace
 }  // namespace korvi
