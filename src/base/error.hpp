@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvi {
@@ -30,6 +32,20 @@ decltype(auto) with_context(const std::string& message, Action&& action) {
     return action();
   } catch (const Error& cause) {
     throw Error(message, cause);
+  }
+}
+
+// As with_context, with the message `prefix` followed by `identifier`, built only when `action`
+// fails.
+template <typename Action>
+decltype(auto) with_context_naming(std::string_view prefix, std::string_view identifier,
+                                   Action&& action) {
+  try {
+    return action();
+  } catch (const Error& cause) {
+    std::string message(prefix);
+    message += identifier;
+    throw Error(std::move(message), cause);
   }
 }
 

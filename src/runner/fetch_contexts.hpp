@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <utility>
 
 #include "base/error.hpp"
 
@@ -12,30 +10,14 @@ namespace korvi {
 // step and turns a failure into an error that names the package or flow, over the step's error.
 // The message is formatted only when the step fails.
 
-namespace detail {
-
-template <typename Step>
-decltype(auto) with_identified_context(std::string_view prefix, std::string_view identifier,
-                                       Step&& step) {
-  try {
-    return step();
-  } catch (const Error& cause) {
-    std::string message(prefix);
-    message += identifier;
-    throw Error(std::move(message), cause);
-  }
-}
-
-}  // namespace detail
-
 template <typename Step>
 decltype(auto) with_context_fetch_iflows_for_list_iflows(Step&& step, std::string_view package_id) {
-  return detail::with_identified_context("failed to fetch iflows for package: ", package_id, step);
+  return with_context_naming("failed to fetch iflows for package: ", package_id, step);
 }
 
 template <typename Step>
 decltype(auto) with_context_parse_iflows_for_list_iflows(Step&& step, std::string_view package_id) {
-  return detail::with_identified_context("failed to parse iflows for package: ", package_id, step);
+  return with_context_naming("failed to parse iflows for package: ", package_id, step);
 }
 
 template <typename Step>
@@ -52,22 +34,22 @@ decltype(auto) with_context_parse_iflows_for_list_configurations(Step&& step,
 
 template <typename Step>
 decltype(auto) with_context_download_zip(Step&& step, std::string_view iflow_id) {
-  return detail::with_identified_context("failed to download zip for iflow: ", iflow_id, step);
+  return with_context_naming("failed to download zip for iflow: ", iflow_id, step);
 }
 
 template <typename Step>
 decltype(auto) with_context_read_zip_bytes(Step&& step, std::string_view iflow_id) {
-  return detail::with_identified_context("failed to read zip bytes for iflow: ", iflow_id, step);
+  return with_context_naming("failed to read zip bytes for iflow: ", iflow_id, step);
 }
 
 template <typename Step>
 decltype(auto) with_context_fetch_configs(Step&& step, std::string_view iflow_id) {
-  return detail::with_identified_context("failed to fetch configs for iflow: ", iflow_id, step);
+  return with_context_naming("failed to fetch configs for iflow: ", iflow_id, step);
 }
 
 template <typename Step>
 decltype(auto) with_context_parse_configs(Step&& step, std::string_view iflow_id) {
-  return detail::with_identified_context("failed to parse configs XML for iflow: ", iflow_id, step);
+  return with_context_naming("failed to parse configs XML for iflow: ", iflow_id, step);
 }
 
 }  // namespace korvi
