@@ -9,8 +9,10 @@ namespace korvi {
 std::vector<Adapter> fetch_iflow_adapters(HttpClient& client, std::string_view base_url,
                                           std::string_view token, std::string_view id,
                                           std::string_view version) {
-  return extract_adapters(
-      find_iflw_in_zip(download_iflow_zip(client, base_url, token, id, version)));
+  // The archive is released once its flow document has been taken out.
+  const std::string document =
+      find_iflw_in_zip(download_iflow_zip(client, base_url, token, id, version));
+  return extract_adapters(document);
 }
 
 std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id) {
