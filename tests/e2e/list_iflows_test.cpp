@@ -307,6 +307,30 @@ TEST(ListIflows, ReadsEachFlowList) {
   });
 }
 
+TEST(ListIflows, WarnsWithTheOutermostMessageOfAnAdapterFailure) {
+  const CannedReply p1 = package_list({{"P1", "EDIT_ALLOWED"}});
+  const std::string p1_flows = flows_target("P1");
+  const CannedReply one_flow = flow_list(R"({"Id":"A","Name":"A","Version":"1"})");
+  const std::string archive = archive_target("A", "1");
+  const std::string table = count_and_table(1, {{"A", "1", "", "", "—", "—"}});
+  const auto run_with = [&](const CannedReply& archive_reply, const std::string& warning) {
+    return RunCase{{"list", "iflows", "P1"},
+                   p1,
+                   {{p1_flows, one_flow}, {archive, archive_reply}},
+                   table,
+                   "warning: could not fetch adapters for iflow 'A': " + warning + "\n",
+                   0,
+                   {packages_target, p1_flows, archive}};
+  };
+  expect_runs({
+      run_with({200, {}, test::make_flow_archive(flow_document({"AS2"}, {})), 30},
+               "failed to read zip bytes for iflow: A"),
+      run_with({200, {}, "<html>Sign in</html>", {}}, "failed to open zip archive"),
+      run_with({200, {}, test::make_flow_archive("<bpmn2:definitions>"), {}},
+               "failed to parse .iflw XML"),
+  });
+}
+
 TEST(ListIflows, EndsWithThePackageListsOwnMessages) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"list", "iflows"}, {"list", "iflows", "P1"}}) {
