@@ -28,6 +28,17 @@ std::vector<Row> rows_unless_failed(std::vector<Row> (*read)(const HttpOutcome&)
   }
 }
 
+// The outcomes of the requests sent together; each is the client's Error when the transfers
+// could not be driven at all.
+std::vector<HttpOutcome> send_or_fail_each(HttpClient& client,
+                                           const std::vector<HttpRequest>& requests) {
+  try {
+    return client.send_together(requests);
+  } catch (const Error& error) {
+    return std::vector<HttpOutcome>(requests.size(), error);
+  }
+}
+
 }  // namespace
 
 IflowSubResults join_iflow_sub_requests(HttpClient& client, const TenantTarget& target,
@@ -37,7 +48,7 @@ IflowSubResults join_iflow_sub_requests(HttpClient& client, const TenantTarget& 
   if (sections.configurations)
     requests.push_back(iflow_configurations_request(target, id, version));
   if (sections.resources) requests.push_back(iflow_resources_request(target, id, version));
-  std::vector<HttpOutcome> outcomes = client.send_together(requests);
+  std::vector<HttpOutcome> outcomes = send_or_fail_each(client, requests);
 
   IflowSubResults results{adapters_unless_failed(std::move(outcomes[0]), id), {}, {}};
   std::size_t next = 1;
