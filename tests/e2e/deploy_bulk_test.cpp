@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "e2e/deploy_fixture.hpp"
+#include "e2e/spinner_trace.hpp"
 
 namespace korvi {
 namespace {
@@ -12,40 +13,8 @@ using test::accepted;
 using test::deploy_target;
 using test::DeployHome;
 using test::expect_result;
-
-constexpr std::string_view erase_line = "\r\x1b[2K";
-constexpr std::string_view spinner_glyph_start = "\x1b[36m";
-constexpr std::string_view spinner_glyph_end = "\x1b[0m ";
-
-// What a spinner left on a terminal: the messages it drew, each once in a row, and what stood
-// after the erasure that ended it.
-struct SpinnerTrace {
-  std::vector<std::string> messages;
-  std::string after_last_erase;
-};
-
-// Splits `err` at each erasure of the line: every piece but the last must be a spinner drawing.
-SpinnerTrace trace_of(std::string_view err) {
-  std::vector<std::string_view> pieces;
-  for (std::size_t at; (at = err.find(erase_line)) != std::string_view::npos;) {
-    pieces.push_back(err.substr(0, at));
-    err.remove_prefix(at + erase_line.size());
-  }
-  pieces.push_back(err);
-  SpinnerTrace trace{{}, std::string(pieces.back())};
-  EXPECT_EQ(pieces.front(), "");
-  for (std::size_t index = 1; index + 1 < pieces.size(); ++index) {
-    const std::string_view piece = pieces[index];
-    const std::size_t end = piece.find(spinner_glyph_end);
-    EXPECT_TRUE(piece.starts_with(spinner_glyph_start) && end != std::string_view::npos) << piece;
-    if (end == std::string_view::npos) continue;
-    const std::string message(piece.substr(end + spinner_glyph_end.size()));
-    if (trace.messages.empty() || trace.messages.back() != message) {
-      trace.messages.push_back(message);
-    }
-  }
-  return trace;
-}
+using test::SpinnerTrace;
+using test::trace_of;
 
 TEST(DeployBulk, DeploysEveryEntryInFileOrderThroughEitherForm) {
   const std::vector<std::vector<std::string>> command_lines = {
