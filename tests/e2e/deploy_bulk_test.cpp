@@ -47,6 +47,7 @@ TEST(DeployBulk, ShowsEachPositionOnTheSpinnerAndClearsItAtTheEnd) {
             (std::vector<std::string>{"[dev] deploying 3 iflow(s) from batch.csv",
                                       "[1/3] deploying A version 1", "[2/3] deploying C version 3",
                                       "[3/3] deploying A version 1"}));
+  EXPECT_EQ(trace.lines, std::vector<std::string>{});
   EXPECT_EQ(trace.after_last_erase, "");
   session.expect_deploys(
       {deploy_target("A", "1"), deploy_target("C", "3"), deploy_target("A", "1")});
@@ -65,6 +66,7 @@ TEST(DeployBulk, StopsAtTheFirstFailureAndReportsItBelowTheClearedSpinner) {
   EXPECT_EQ(trace.messages, (std::vector<std::string>{"[dev] deploying 3 iflow(s) from batch.csv",
                                                       "[1/3] deploying A version 1",
                                                       "[2/3] deploying B version 2"}));
+  EXPECT_EQ(trace.lines, std::vector<std::string>{});
   EXPECT_EQ(trace.after_last_erase,
             "Error: Deployment request failed with status 500 Internal Server Error: boom\n");
   session.expect_deploys({deploy_target("A", "1"), deploy_target("B", "2")});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/spinner_trace.hpp"
 #include "e2e/tenant_fixture.hpp"
 #include "records/table_rows.hpp"
 #include "support/fixtures.hpp"
@@ -16,7 +17,9 @@ namespace {
 using test::CannedReply;
 using test::HeaderList;
 using test::RecordedRequest;
+using test::SpinnerTrace;
 using test::TenantHome;
+using test::trace_of;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -31,6 +34,12 @@ std::string flows_target(const std::string& package_id) {
 
 std::string archive_target(const std::string& id, const std::string& version) {
   return "/api/v1/IntegrationDesigntimeArtifacts(Id='" + id + "',Version='" + version + "')/$value";
+}
+
+// The spinner line as it stays on the terminal when the command ends before clearing it.
+std::string finished_spinner(const std::string& message) {
+  return std::string(test::spinner_glyph_start) + "⠏" + std::string(test::spinner_glyph_end) +
+         message + "\n";
 }
 
 // The count line and the flow table with these rows, as the command prints them.
@@ -187,6 +196,24 @@ TEST_F(ListIflowsAll, ListsOnePackageAsTyped) {
                                       archive_target("Lower", "1.1")}));
 }
 
+TEST_F(ListIflowsAll, WritesWarningsOnTheirOwnLinesAboveTheSpinner) {
+  const auto result = session.run_on_terminal({"list", "iflows", "--all"});
+  EXPECT_THAT(result.out, StartsWith("[dev] 9 integration flow(s) found.\n"));
+  EXPECT_EQ(result.status, 0);
+  const SpinnerTrace trace = trace_of(result.err);
+  EXPECT_EQ(trace.messages,
+            (std::vector<std::string>{
+                "Fetching integration flows...", "Fetching iflows for package: P1",
+                "Fetching iflows for package: P2", "Fetching iflows for package: P3",
+                "Fetching iflows for package: P4"}));
+  EXPECT_EQ(trace.lines,
+            (std::vector<std::string>{
+                "warning: could not fetch adapters for iflow 'Gone': iflow zip "
+                "download failed for 'Gone': 404 Not Found no such flow\n",
+                "warning: skipping package 'P4' — status 500 Internal Server Error\n"}));
+  EXPECT_EQ(trace.after_last_erase, "");
+}
+
 TEST(ListIflows, PrintsNothingOnStandardOutputWhenALaterPackageFails) {
   TenantHome session;
   session.tenant.reply("GET", packages_target,
@@ -197,14 +224,34 @@ TEST(ListIflows, PrintsNothingOnStandardOutputWhenALaterPackageFails) {
   session.tenant.reply("GET", archive_target("A", "1"), archive_reply(flow_document({"AS2"}, {})));
   session.tenant.reply("GET", archive_target("Gone", "1"), {404, {}, "no such flow", {}});
   session.tenant.reply("GET", flows_target("P2"), json_reply("<html>maintenance</html>"));
-  const auto result = session.run({"list", "iflows", "--all"});
-  test::expect_result(result, "",
-                      "warning: could not fetch adapters for iflow 'Gone': iflow zip download "
-                      "failed for 'Gone': 404 Not Found no such flow\n"
-                      "Error: failed to parse iflows for package: P2\n\nCaused by:\n"
-                      "    0: error decoding response body\n"
-                      "    1: expected value at line 1 column 1\n",
-                      1);
+  const std::string warning =
+      "warning: could not fetch adapters for iflow 'Gone': iflow zip download failed for 'Gone': "
+      "404 Not Found no such flow\n";
+  const std::string report =
+      "Error: failed to parse iflows for package: P2\n\nCaused by:\n"
+      "    0: error decoding response body\n"
+      "    1: expected value at line 1 column 1\n";
+  test::expect_result(session.run({"list", "iflows", "--all"}), "", warning + report, 1);
+
+  const auto result = session.run_on_terminal({"list", "iflows", "--all"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+  const SpinnerTrace trace = trace_of(result.err);
+  EXPECT_EQ(trace.lines, std::vector<std::string>{warning});
+  EXPECT_EQ(trace.after_last_erase, finished_spinner("Fetching iflows for package: P2") + report);
+}
+
+TEST(ListIflows, LeavesTheSpinnerDrawnAboveAFailedPackageChoice) {
+  TenantHome session;
+  session.tenant.reply("GET", packages_target, package_list({}));
+  const auto result = session.run_on_terminal({"list", "iflows"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+  const SpinnerTrace trace = trace_of(result.err);
+  EXPECT_EQ(trace.messages, std::vector<std::string>{"Fetching integration flows..."});
+  EXPECT_EQ(trace.after_last_erase,
+            finished_spinner("Fetching integration flows...") +
+                "Error: provide a package_id or use --all to fetch from all packages\n");
 }
 
 // One run against a tenant whose package list is `packages` and that gives `replies` (target and
