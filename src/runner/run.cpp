@@ -27,6 +27,9 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
   using Handlers::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // The config commands read or write the store themselves; --profile plays no part in them.
 void run_config(const ConfigCommands& command) {

@@ -1,0 +1,23 @@
+#include "runner/fuzz.hpp"
+
+#include "base/error.hpp"
+#include "runner/configuration_entries.hpp"
+#include "runner/message_log_entries.hpp"
+#include "runner/service_endpoint_entries.hpp"
+#include "xml/document.hpp"
+
+namespace korvi {
+
+bool fuzz_atom_collectors(std::string_view bytes) noexcept {
+  try {
+    const XmlDocument document = XmlDocument::parse(bytes);
+    static_cast<void>(collect_service_endpoint_entries(document));
+    static_cast<void>(collect_configuration_entries(document));
+    static_cast<void>(collect_message_log_entries(document));
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+}  // namespace korvi
