@@ -7,6 +7,7 @@
 #include "e2e/spinner_trace.hpp"
 #include "e2e/tenant_fixture.hpp"
 #include "records/table_rows.hpp"
+#include "support/closed_port.hpp"
 #include "support/fixtures.hpp"
 #include "support/flow_archive.hpp"
 #include "utils/table.hpp"
@@ -404,7 +405,8 @@ TEST(ListIflows, EndsWithThePackageListsOwnMessages) {
 
 TEST(ListIflows, ReportsATransportFailureOfThePackageList) {
   TenantHome session;
-  session.write_store("http://127.0.0.1:1");
+  const test::ClosedPort closed;
+  session.write_store(closed.url());
   const auto result = session.run({"list", "iflows", "P1"});
   EXPECT_EQ(result.out, "");
   EXPECT_THAT(result.err,

@@ -7,6 +7,7 @@
 
 #include "e2e/tenant_fixture.hpp"
 #include "runner/atom_feed.hpp"
+#include "support/closed_port.hpp"
 #include "utils/civil_time.hpp"
 
 namespace korvi {
@@ -152,7 +153,8 @@ TEST(Logs, FailsOnTheReplyWithItsOwnMessages) {
 
 TEST(Logs, ReportsATransportFailureUnderItsContext) {
   TenantHome session;
-  session.write_store("http://127.0.0.1:1");
+  const test::ClosedPort closed;
+  session.write_store(closed.url());
   const auto result = session.run({"logs"});
   EXPECT_EQ(result.out, "");
   EXPECT_THAT(result.err, StartsWith("Error: failed to fetch logs\n\nCaused by:\n    "));
@@ -164,7 +166,8 @@ TEST(Logs, ReportsATransportFailureUnderItsContext) {
 // sandbox, whose tunnel the proxy refuses, with no token request and no profile lookup.
 TEST(Logs, WithAnApiKeyAsksTheSandboxAndNotTheProfile) {
   TenantHome session;
-  session.write_store("http://127.0.0.1:1");
+  const test::ClosedPort closed;
+  session.write_store(closed.url());
   const test::Environment proxied = {{"https_proxy", session.tenant.url()},
                                      {"KORVI_API_KEY", "k3y"}};
   test::expect_result(session.home.run({"logs", "--profile", "missing"}, proxied), "",
