@@ -11,7 +11,7 @@ std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
                                                            const std::string& header_name,
                                                            const std::string& header_value) {
   const HttpRequest request{
-      HttpMethod::get, url, {{"Accept", "application/xml"}, {header_name, header_value}}, {}};
+      HttpMethod::get, url, {{header_name, header_value}, {"Accept", "application/xml"}}, {}};
   const HttpReply reply =
       with_context("failed to fetch logs", [&] { return client.send(request); });
   require_success_with_body(reply, "logs request failed with status {}: {}");

@@ -8,7 +8,7 @@
 
 namespace korvi {
 
-// GETs `url` with `Accept: application/xml` and the header `header_name: header_value`, and
+// GETs `url` with the header `header_name: header_value` and then `Accept: application/xml`, and
 // reads the reply's entries in document order, those without a MessageGuid left out. Throws
 // Error: "failed to fetch logs" over the client's error (also for a URL or a header value the
 // client refuses), "logs request failed with status {}: {}" with the status and the body,

@@ -55,7 +55,15 @@ TEST(Logs, BuildsTheTargetFromTheFilterOptions) {
     TenantHome session;
     session.tenant.reply("GET", target, feed_reply(""));
     test::expect_result(session.run(args), "No logs found.\n", "", 0);
-    session.expect_one_get(target, "application/xml");
+    const std::vector<RecordedRequest> requests = session.tenant_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, target);
+    // The authenticating header goes before Accept.
+    EXPECT_EQ(requests[0].headers,
+              (HeaderList{{"Host", "127.0.0.1:" + std::to_string(session.tenant.port())},
+                          {"Authorization", "Bearer tok-1"},
+                          {"Accept", "application/xml"}}));
   }
 }
 

@@ -133,7 +133,7 @@ TEST_F(FollowLogsTest, PrintsEachNewEntryOnceAndPollsFromTheNewestStart) {
                 dash + " no new entries\n");
   EXPECT_EQ(
       get_targets(
-          {{"Host", host()}, {"Accept", "application/xml"}, {"Authorization", "Bearer tok-1"}}),
+          {{"Host", host()}, {"Authorization", "Bearer tok-1"}, {"Accept", "application/xml"}}),
       (std::vector<std::string>{first, from_ten_two, from_ten_three, from_ten_three}));
   EXPECT_EQ(tenant.requests().size(), 5u);
 }
@@ -161,7 +161,7 @@ TEST_F(FollowLogsTest, PollsWithAnEmptyFilterUntilAStartIsKnown) {
             "--- Following logs (polling every 60s, Ctrl+C to stop) ---\n"
             "[2024-05-01 10:13:00] polled " +
                 dash + " no new entries\n");
-  EXPECT_EQ(get_targets({{"Host", host()}, {"Accept", "application/xml"}, {"APIKey", "k3y"}}),
+  EXPECT_EQ(get_targets({{"Host", host()}, {"APIKey", "k3y"}, {"Accept", "application/xml"}}),
             (std::vector<std::string>{std::string(logs_path) + "desc", unfiltered, unfiltered,
                                       from_start}));
   EXPECT_EQ(tenant.requests().size(), 4u);
