@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/text.hpp"
+#include "http/header_value.hpp"
 #include "http/url.hpp"
 
 namespace korvi {
@@ -89,12 +90,7 @@ void check_header(const std::string& name, const std::string& value) {
   if (name.empty() || !std::all_of(name.begin(), name.end(), is_token_character)) {
     throw Error("invalid HTTP header name `" + name + "`");
   }
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-      throw Error("invalid value for HTTP header `" + name + "`");
-    }
-  }
+  if (!is_valid_header_value(value)) throw Error("invalid value for HTTP header `" + name + "`");
 }
 
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
