@@ -114,7 +114,8 @@ IflowRow iflow_row(IflowRecord flow, bool read_only, IflowListing& listing) {
 // The rows of one package's flows, in reply order; none when its flow list was refused.
 std::vector<IflowRow> package_rows(IflowListing& listing, const PackageModes& modes,
                                    const std::string& package_id) {
-  listing.spinner->set_message(fmt::format("Fetching iflows for package: {}", package_id));
+  listing.spinner->set_message(
+      terminal_safe(fmt::format("Fetching iflows for package: {}", package_id)));
   std::optional<std::vector<IflowRecord>> flows =
       fetch_package_flows(listing.client, listing.target, package_id,
                           [&](std::string_view line) { warn(listing, line); });

@@ -423,7 +423,7 @@ TEST(ListIflows, SendsNothingToTheTenantWhenTheTokenFails) {
   EXPECT_TRUE(session.tenant_requests().empty());
 }
 
-TEST(ListIflows, ShowsControlCharactersOfWarningsAsReplacementCharacters) {
+TEST(ListIflows, ShowsControlCharactersOfTheTenantAsReplacementCharacters) {
   TenantHome session;
   session.tenant.reply("GET", packages_target,
                        package_list({{"P1", "EDIT_ALLOWED"}, {"P\\u001b[2J", "EDIT_ALLOWED"}}));
@@ -437,6 +437,11 @@ TEST(ListIflows, ShowsControlCharactersOfWarningsAsReplacementCharacters) {
       "'X\uFFFD[31m': 404 Not Found \uFFFD]0;gone\uFFFD\n"
       "warning: skipping package 'P\uFFFD[2J' — status 404 Not Found\n",
       0);
+
+  const SpinnerTrace trace = trace_of(session.run_on_terminal({"list", "iflows", "--all"}).err);
+  EXPECT_EQ(trace.messages, (std::vector<std::string>{"Fetching integration flows...",
+                                                      "Fetching iflows for package: P1",
+                                                      "Fetching iflows for package: P\uFFFD[2J"}));
 }
 
 }  // namespace
