@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "adapters/fuzz.hpp"
+#include "commands/deploy/fuzz.hpp"
 #include "csv/fuzz.hpp"
 #include "json/fuzz.hpp"
 #include "records/fuzz.hpp"
@@ -23,13 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, std::function<bool(std::string_view)>> entry_points = {
-    {"json_reader", fuzz_json_reader},
-    {"json_records", fuzz_json_records},
-    {"xml_reader", fuzz_xml_reader},
-    {"zip_reader", fuzz_zip_reader},
-    {"csv_reader", fuzz_csv_reader},
-    {"atom_collectors", fuzz_atom_collectors},
-    {"adapter_extraction", fuzz_adapter_extraction},
+    {"json_reader", fuzz_json_reader},         {"json_records", fuzz_json_records},
+    {"xml_reader", fuzz_xml_reader},           {"zip_reader", fuzz_zip_reader},
+    {"csv_reader", fuzz_csv_reader},           {"deploy_csv", fuzz_deploy_csv},
+    {"atom_collectors", fuzz_atom_collectors}, {"adapter_extraction", fuzz_adapter_extraction},
 };
 
 const fs::path corpus = fs::path(KORVI_TEST_FIXTURES).parent_path() / "fuzz" / "corpus";
