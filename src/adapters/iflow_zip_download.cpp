@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "adapters/archive_contexts.hpp"
 #include "base/error.hpp"
 #include "http/status.hpp"
 
@@ -23,13 +24,11 @@ std::string read_iflow_zip_reply(HttpReply reply, std::string_view id) {
     throw Error(fmt::format("iflow zip download failed for '{}': {} {}", id,
                             status_text(reply.status()), reply.body_text_or_empty()));
   }
-  return with_context_naming("failed to read zip bytes for iflow: ", id,
-                             [&] { return std::move(reply).take_body_bytes(); });
+  return with_context_read_zip_bytes([&] { return std::move(reply).take_body_bytes(); }, id);
 }
 
 std::string read_iflow_zip_outcome(HttpOutcome outcome, std::string_view id) {
-  HttpReply reply = with_context_naming("failed to download zip for iflow: ", id,
-                                        [&] { return take_reply(std::move(outcome)); });
+  HttpReply reply = with_context_download_zip([&] { return take_reply(std::move(outcome)); }, id);
   return read_iflow_zip_reply(std::move(reply), id);
 }
 

@@ -33,16 +33,6 @@ decltype(auto) with_context_parse_iflows_for_list_configurations(Step&& step,
 }
 
 template <typename Step>
-decltype(auto) with_context_download_zip(Step&& step, std::string_view iflow_id) {
-  return with_context_naming("failed to download zip for iflow: ", iflow_id, step);
-}
-
-template <typename Step>
-decltype(auto) with_context_read_zip_bytes(Step&& step, std::string_view iflow_id) {
-  return with_context_naming("failed to read zip bytes for iflow: ", iflow_id, step);
-}
-
-template <typename Step>
 decltype(auto) with_context_fetch_configs(Step&& step, std::string_view iflow_id) {
   return with_context_naming("failed to fetch configs for iflow: ", iflow_id, step);
 }

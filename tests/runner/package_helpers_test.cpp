@@ -66,7 +66,7 @@ TEST(CollectPackageModes, TheLaterModeWinsAndOnlyExactReadOnlyCounts) {
 
 TEST(FetchContexts, ASuccessPassesThroughUnchanged) {
   EXPECT_EQ(with_context_fetch_iflows_for_list_iflows([] { return 7; }, "P"), 7);
-  EXPECT_EQ(with_context_read_zip_bytes([] { return std::string("zip"); }, "F"), "zip");
+  EXPECT_EQ(with_context_parse_configs([] { return std::string("doc"); }, "F"), "doc");
 }
 
 TEST(FetchContexts, AFailureNamesTheIdentifierAsHeldOverTheStepsError) {
@@ -81,8 +81,6 @@ TEST(FetchContexts, AFailureNamesTheIdentifierAsHeldOverTheStepsError) {
        "failed to fetch iflows for package:  P 1 "},
       {with_context_parse_iflows_for_list_configurations,
        "failed to parse iflows for package:  P 1 "},
-      {with_context_download_zip, "failed to download zip for iflow:  P 1 "},
-      {with_context_read_zip_bytes, "failed to read zip bytes for iflow:  P 1 "},
       {with_context_fetch_configs, "failed to fetch configs for iflow:  P 1 "},
       {with_context_parse_configs, "failed to parse configs XML for iflow:  P 1 "},
   };
