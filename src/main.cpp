@@ -38,7 +38,8 @@ int run_command(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A reader of standard output that went away must end a command through an error, not a signal.
+  // A reader of standard output that went away ends a command quietly with status 1, not through
+  // a signal (see write_stdout).
   std::signal(SIGPIPE, SIG_IGN);
 
   std::optional<korvi::Runtime> runtime;
