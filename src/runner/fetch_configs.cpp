@@ -1,9 +1,8 @@
 #include "runner/fetch_configs.hpp"
 
-#include <fmt/format.h>
-
 #include "base/error.hpp"
 #include "runner/fetch_contexts.hpp"
+#include "runner/iflow_requests.hpp"
 #include "xml/document.hpp"
 
 namespace korvi {
@@ -11,11 +10,7 @@ namespace korvi {
 std::vector<ConfigurationParameter> fetch_configs(HttpClient& client, const TenantTarget& target,
                                                   const std::string& iflow_id,
                                                   const std::string& version) {
-  const HttpRequest request = tenant_request(
-      target,
-      fmt::format("/api/v1/IntegrationDesigntimeArtifacts(Id='{}',Version='{}')/Configurations",
-                  iflow_id, version),
-      "application/xml");
+  const HttpRequest request = iflow_collection_request(target, iflow_id, version, "Configurations");
   const HttpReply reply =
       with_context_fetch_configs([&] { return client.send(request); }, iflow_id);
   if (!reply.is_success()) return {};

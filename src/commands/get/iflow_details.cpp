@@ -1,19 +1,16 @@
 #include "commands/get/iflow_details.hpp"
 
-#include <fmt/format.h>
-
 #include <string>
 
 #include "base/error.hpp"
+#include "runner/iflow_requests.hpp"
 
 namespace korvi {
 
 XmlDocument fetch_iflow_details(HttpClient& client, const TenantTarget& target, std::string_view id,
                                 std::string_view version) {
-  const HttpReply reply = tenant_get(
-      client, target,
-      fmt::format("/api/v1/IntegrationDesigntimeArtifacts(Id='{}',Version='{}')", id, version),
-      "application/xml", "failed to fetch iflow details");
+  const HttpReply reply = tenant_get(client, target, iflow_version_path(id, version),
+                                     "application/xml", "failed to fetch iflow details");
   require_success(reply,
                   "request failed with status: {} — check that the id and version are correct");
   const std::string text =

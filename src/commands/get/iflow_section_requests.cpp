@@ -6,20 +6,11 @@
 
 #include "base/error.hpp"
 #include "commands/get/iflow_section_entries.hpp"
+#include "runner/iflow_requests.hpp"
 #include "xml/document.hpp"
 
 namespace korvi {
 namespace {
-
-// GET of one collection below the flow version, as XML.
-HttpRequest flow_collection_request(const TenantTarget& target, std::string_view id,
-                                    std::string_view version, std::string_view collection) {
-  return tenant_request(
-      target,
-      fmt::format("/api/v1/IntegrationDesigntimeArtifacts(Id='{}',Version='{}')/{}", id, version,
-                  collection),
-      "application/xml");
-}
 
 // The document of a section's reply, whatever its status; `section` names it in the messages.
 XmlDocument section_document(const HttpOutcome& outcome, std::string_view section) {
@@ -35,12 +26,12 @@ XmlDocument section_document(const HttpOutcome& outcome, std::string_view sectio
 
 HttpRequest iflow_configurations_request(const TenantTarget& target, std::string_view id,
                                          std::string_view version) {
-  return flow_collection_request(target, id, version, "Configurations");
+  return iflow_collection_request(target, id, version, "Configurations");
 }
 
 HttpRequest iflow_resources_request(const TenantTarget& target, std::string_view id,
                                     std::string_view version) {
-  return flow_collection_request(target, id, version, "Resources");
+  return iflow_collection_request(target, id, version, "Resources");
 }
 
 std::vector<IflowParameterRow> read_iflow_configurations(const HttpOutcome& outcome) {
