@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 namespace korvi::test {
 namespace {
 
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
@@ -99,6 +101,12 @@ TEST(Demo, EveryCommandSucceedsAgainstTheDemoTenant) {
     EXPECT_THAT(printed.substr(0, printed.find('\n') + 1), StartsWith(first_line));
     EXPECT_THAT(output.at(command), Not(HasSubstr("(korvi exited with status")));
   }
+  // The five newest log entries, one line each.
+  ASSERT_TRUE(output.contains("logs --tail 5"));
+  const std::string& logs = output.at("logs --tail 5");
+  EXPECT_EQ(std::count(logs.begin(), logs.end(), '\n'), 6) << logs;
+  EXPECT_THAT(logs, EndsWith("\n\n"));
+  EXPECT_THAT(logs, Not(HasSubstr("(korvi exited with status")));
   EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
