@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -166,6 +167,10 @@ void TestTenant::accept_loop() {
     if (poll(&descriptor, 1, poll_interval_ms) <= 0) continue;
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    // A reply goes out as head and body; without this the last segment of the body can wait for
+    // the client's delayed acknowledgement.
+    const int no_delay = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
     const std::lock_guard lock(mutex_);
     connections_.emplace_back([this, fd, connection = connections_.size()] {
       serve_connection(fd, connection);
