@@ -2,8 +2,8 @@
 
 namespace korvi {
 
-// The process-wide set-up, held for the life of the process: the standard streams open, the HTTP
-// stack initialised.
+// The process-wide set-up, held for the life of the process: freed memory kept for reuse, the
+// standard streams open, the HTTP stack initialised.
 class Runtime {
  public:
   // Throws Error when a closed standard stream cannot be opened or the HTTP stack cannot be
