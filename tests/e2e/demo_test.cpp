@@ -93,6 +93,7 @@ TEST(Demo, EveryCommandSucceedsAgainstTheDemoTenant) {
       {"list iflows --all", "[demo] 12 integration flow(s) found.\n"},
       {"list service-endpoints", "[demo] 5 service endpoint(s) found.\n"},
       {"list configurations", "[demo] 61 configuration(s) found across 12 iflow(s).\n"},
+      {"get iflow Orders_Send_01_01 1.0.2 --configurations --resources", "[demo]\n"},
   };
   for (const auto& [command, first_line] : first_lines) {
     SCOPED_TRACE(command);
@@ -101,6 +102,11 @@ TEST(Demo, EveryCommandSucceedsAgainstTheDemoTenant) {
     EXPECT_THAT(printed.substr(0, printed.find('\n') + 1), StartsWith(first_line));
     EXPECT_THAT(output.at(command), Not(HasSubstr("(korvi exited with status")));
   }
+  const std::string& flow =
+      output.at("get iflow Orders_Send_01_01 1.0.2 --configurations --resources");
+  EXPECT_THAT(flow, HasSubstr("│ Receiver Adapter │ HCIOData, SuccessFactors "));
+  EXPECT_THAT(flow, HasSubstr("── Configurations (5) "));
+  EXPECT_THAT(flow, HasSubstr("── Resources (3) "));
   // The five newest log entries, one line each.
   ASSERT_TRUE(output.contains("logs --tail 5"));
   const std::string& logs = output.at("logs --tail 5");
