@@ -16,6 +16,7 @@ namespace korvi {
 namespace {
 
 using test::CannedReply;
+using test::finished_spinner;
 using test::HeaderList;
 using test::RecordedRequest;
 using test::SpinnerTrace;
@@ -35,12 +36,6 @@ std::string flows_target(const std::string& package_id) {
 
 std::string archive_target(const std::string& id, const std::string& version) {
   return "/api/v1/IntegrationDesigntimeArtifacts(Id='" + id + "',Version='" + version + "')/$value";
-}
-
-// The spinner line as it stays on the terminal when the command ends before clearing it.
-std::string finished_spinner(const std::string& message) {
-  return std::string(test::spinner_glyph_start) + "⠏" + std::string(test::spinner_glyph_end) +
-         message + "\n";
 }
 
 // The count line and the flow table with these rows, as the command prints them.

@@ -14,6 +14,12 @@ constexpr std::string_view erase_line = "\r\x1b[2K";
 constexpr std::string_view spinner_glyph_start = "\x1b[36m";
 constexpr std::string_view spinner_glyph_end = "\x1b[0m ";
 
+// The spinner line as it stays on the terminal when the command ends before clearing it.
+inline std::string finished_spinner(std::string_view message) {
+  return std::string(spinner_glyph_start) + "⠏" + std::string(spinner_glyph_end) +
+         std::string(message) + "\n";
+}
+
 // What a spinner left on a terminal: the messages it drew, each once in a row, the lines written
 // above it on a line of their own (between an erasure and the next drawing), and what stood after
 // the erasure that ended it.
