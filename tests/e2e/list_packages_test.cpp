@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/spinner_trace.hpp"
 #include "e2e/tenant_fixture.hpp"
 #include "support/closed_port.hpp"
 
@@ -115,6 +116,25 @@ TEST(ListPackages, FailsWithNothingOnStandardOutput) {
     const auto result = session.run({"list", "packages"});
     test::expect_result(result, "", err, 1);
   }
+}
+
+TEST(ListPackages, ClearsTheSpinnerOnceAReplyArrivesAndLeavesItDrawnWithoutOne) {
+  TenantHome refused;
+  refused.tenant.reply("GET", packages_target, {404, json_type, "{}", {}});
+  const auto result = refused.run_on_terminal({"list", "packages"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+  const test::SpinnerTrace trace = test::trace_of(result.err);
+  EXPECT_EQ(trace.messages, std::vector<std::string>{"Fetching packages..."});
+  EXPECT_EQ(trace.after_last_erase, "Error: package request failed with status: 404 Not Found\n");
+
+  TenantHome unreachable;
+  const test::ClosedPort closed;
+  unreachable.write_store(closed.url());
+  EXPECT_THAT(
+      test::trace_of(unreachable.run_on_terminal({"list", "packages"}).err).after_last_erase,
+      StartsWith(test::finished_spinner("Fetching packages...") +
+                 "Error: failed to fetch packages\n\nCaused by:\n    "));
 }
 
 TEST(ListPackages, ReportsATransportFailureUnderItsContext) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/spinner_trace.hpp"
 #include "e2e/tenant_fixture.hpp"
 
 namespace korvi {
@@ -114,6 +115,22 @@ TEST(ListServiceEndpoints, FailsWithNothingOnStandardOutput) {
     session.tenant.reply("GET", endpoints_target, reply);
     test::expect_result(session.run({"list", "service-endpoints"}), "", err, 1);
   }
+}
+
+TEST(ListServiceEndpoints, LeavesTheSpinnerDrawnAboveARefusalAndClearsItBeforeTheResult) {
+  TenantHome session;
+  session.tenant.reply("GET", endpoints_target, {404, atom_type, endpoints_feed(""), {}});
+  const test::SpinnerTrace refused =
+      test::trace_of(session.run_on_terminal({"list", "service-endpoints"}).err);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{"Fetching service endpoints..."});
+  EXPECT_EQ(refused.after_last_erase,
+            test::finished_spinner("Fetching service endpoints...") +
+                "Error: service endpoints request failed with status: 404 Not Found\n");
+
+  session.tenant.reply("GET", endpoints_target, {200, atom_type, endpoints_feed(""), {}});
+  const auto listed = session.run_on_terminal({"list", "service-endpoints"});
+  EXPECT_EQ(listed.out, "No service endpoints found.\n");
+  EXPECT_EQ(test::trace_of(listed.err).after_last_erase, "");
 }
 
 }  // namespace
