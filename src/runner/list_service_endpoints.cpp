@@ -4,11 +4,11 @@
 
 #include "base/console.hpp"
 #include "base/error.hpp"
-#include "xml/document.hpp"
 #include "runner/list_session.hpp"
 #include "runner/service_endpoint_entries.hpp"
 #include "runner/tenant_frame.hpp"
 #include "utils/table.hpp"
+#include "xml/document.hpp"
 
 namespace korvi {
 
