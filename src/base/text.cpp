@@ -98,6 +98,16 @@ bool is_valid_utf8(std::string_view text) noexcept {
   return true;
 }
 
+std::string replace_invalid_utf8(std::string_view bytes) {
+  std::string text;
+  while (!bytes.empty()) {
+    const Utf8Character character = decode_utf8_character(bytes);
+    text += character.code_point ? bytes.substr(0, character.length) : replacement_character;
+    bytes.remove_prefix(character.length);
+  }
+  return text;
+}
+
 std::size_t code_point_count(std::string_view text) noexcept {
   std::size_t count = 0;
   while (!text.empty()) {

@@ -27,6 +27,9 @@ void append_utf8(std::string& text, char32_t code_point);
 // U+10FFFF).
 [[nodiscard]] bool is_valid_utf8(std::string_view text) noexcept;
 
+// `bytes` as UTF-8 text, each maximal invalid subpart replaced by U+FFFD.
+[[nodiscard]] std::string replace_invalid_utf8(std::string_view bytes);
+
 // The number of characters (Unicode code points) of `text`; a byte outside valid UTF-8 counts
 // one.
 [[nodiscard]] std::size_t code_point_count(std::string_view text) noexcept;

@@ -12,17 +12,6 @@ namespace {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
-// UTF-8 with each maximal invalid subpart replaced by U+FFFD.
-std::string decode_utf8(std::string_view bytes) {
-  std::string text;
-  while (!bytes.empty()) {
-    const Utf8Character character = decode_utf8_character(bytes);
-    text += character.code_point ? bytes.substr(0, character.length) : replacement_character;
-    bytes.remove_prefix(character.length);
-  }
-  return text;
-}
-
 bool is_safe_label(std::string_view label) {
   if (label.empty()) return false;
   for (const char c : label) {
@@ -103,7 +92,7 @@ std::optional<std::string> charset_of(std::string_view content_type) {
 }
 
 std::string decode_text(std::string_view bytes, const std::optional<std::string>& charset) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return decode_utf8(bytes.substr(3));
+  if (bytes.starts_with("\xEF\xBB\xBF")) return replace_invalid_utf8(bytes.substr(3));
   std::optional<std::string> text;
   if (bytes.starts_with("\xFE\xFF")) {
     text = decode_with_iconv(bytes.substr(2), "UTF-16BE");
@@ -113,7 +102,7 @@ std::string decode_text(std::string_view bytes, const std::optional<std::string>
              !equals_ignoring_ascii_case(*charset, "utf8")) {
     text = decode_with_iconv(bytes, *charset);
   }
-  return text ? *text : decode_utf8(bytes);
+  return text ? *text : replace_invalid_utf8(bytes);
 }
 
 }  // namespace korvi
