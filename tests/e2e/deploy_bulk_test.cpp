@@ -115,5 +115,30 @@ TEST(DeployBulk, ReportsAFileThatCannotBeRead) {
   EXPECT_TRUE(session.tenant.requests().empty());
 }
 
+// A file name that is not valid UTF-8 is shown with U+FFFD in place of its invalid bytes.
+TEST(DeployBulk, ShowsAFileNameThatIsNotUtf8InItsDisplayForm) {
+  const std::string name =
+      "b\xFF"
+      "d.csv";
+  const std::string shown =
+      "b\xEF\xBF\xBD"
+      "d.csv";
+  DeployHome session;
+  expect_result(session.run({"deploy", name}), "",
+                "Error: failed to read CSV file: " + shown +
+                    "\n\nCaused by:\n    No such file or directory\n",
+                1);
+  session.home.write_file(name, "id,version\n");
+  expect_result(session.run({"deploy", name}), "",
+                "Error: no deploy entries were found in " + shown + "\n", 1);
+  session.home.write_file(name, "id,version\nA,1\n");
+  session.reply_to_deploy("A", "1", {202, {}, "", {}});
+  const auto result = session.run_on_terminal({"deploy", name});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(trace_of(result.err).messages,
+            (std::vector<std::string>{"[dev] deploying 1 iflow(s) from " + shown,
+                                      "[1/1] deploying A version 1"}));
+}
+
 }  // namespace
 }  // namespace korvi

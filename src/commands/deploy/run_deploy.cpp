@@ -6,6 +6,7 @@
 
 #include "base/error.hpp"
 #include "base/files.hpp"
+#include "base/path_display.hpp"
 #include "base/text.hpp"
 #include "commands/deploy/batch_file.hpp"
 #include "commands/deploy/deploy_iflow.hpp"
@@ -15,7 +16,7 @@ namespace korvi {
 namespace {
 
 std::string read_batch_file(const std::filesystem::path& file) {
-  return with_context(fmt::format("failed to read CSV file: {}", file.string()), [&] {
+  return with_context(fmt::format("failed to read CSV file: {}", display_form(file)), [&] {
     std::string text = read_file_bytes(file);
     if (!is_valid_utf8(text)) throw Error("stream did not contain valid UTF-8");
     return text;
@@ -47,10 +48,10 @@ void deploy_bulk(const ConfigFile& store, const std::string& profile_name,
                  const std::filesystem::path& file) {
   const std::vector<DeployEntry> entries = parse_deploy_csv(read_batch_file(file));
   if (entries.empty()) {
-    throw Error(fmt::format("no deploy entries were found in {}", file.string()));
+    throw Error(fmt::format("no deploy entries were found in {}", display_form(file)));
   }
   const std::unique_ptr<Spinner> spinner = create_spinner(fmt::format(
-      "[{}] deploying {} iflow(s) from {}", profile_name, entries.size(), file.string()));
+      "[{}] deploying {} iflow(s) from {}", profile_name, entries.size(), display_form(file)));
   try {
     deploy_entries(store, profile_name, entries, *spinner);
   } catch (...) {
