@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/adapter_cells.hpp"
 #include "auth/token.hpp"
 #include "base/console.hpp"
 #include "commands/get/iflow_detail_rows.hpp"

@@ -2,9 +2,7 @@
 
 #include <string_view>
 
-#include "adapters/adapter_extraction.hpp"
 #include "runner/atom_rows.hpp"
-#include "utils/count_summary.hpp"
 #include "utils/timestamp.hpp"
 
 namespace korvi {
@@ -14,17 +12,7 @@ constexpr std::string_view em_dash = "—";
 
 std::string or_dash(std::string text) { return text.empty() ? std::string(em_dash) : text; }
 
-std::string summary_of(const std::vector<std::string_view>& names) {
-  return or_dash(summarize_counts(std::vector<std::string>(names.begin(), names.end())));
-}
-
 }  // namespace
-
-AdapterCells adapter_cells(const std::optional<std::vector<Adapter>>& adapters) {
-  if (!adapters) return {std::string(em_dash), std::string(em_dash)};
-  return {summary_of(sender_adapter_names(*adapters)),
-          summary_of(receiver_adapter_names(*adapters))};
-}
 
 std::vector<IflowDetailRow> iflow_detail_rows(const XmlNode& properties, AdapterCells adapters) {
   const auto text = [&](std::string_view name) { return child_text(properties, name); };
