@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "adapters/adapter_extraction.hpp"
+#include "adapters/adapter_cells.hpp"
 #include "adapters/fetch_iflow_adapters.hpp"
 #include "auth/token.hpp"
 #include "base/console.hpp"
@@ -18,15 +18,12 @@
 #include "runner/package_flows.hpp"
 #include "runner/package_helpers.hpp"
 #include "runner/tenant_frame.hpp"
-#include "utils/count_summary.hpp"
 #include "utils/spinner.hpp"
 #include "utils/table.hpp"
 
 namespace korvi {
 namespace {
 
-// The adapter cell of a flow whose adapters were not looked up, failed or gave no summary.
-constexpr std::string_view kNoAdapters = "—";
 // The adapter cell of every flow of a read-only package.
 constexpr std::string_view kReadOnlyAdapters = "N/A";
 
@@ -64,45 +61,34 @@ std::vector<std::string> chosen_package_ids(std::vector<PackageRecord> records,
   return {*package_id};
 }
 
-struct AdapterCells {
-  std::string sender;
-  std::string receiver;
-};
-
-// The summary of one side's adapter names, or "—" when it is empty.
-std::string adapter_cell(const std::vector<std::string_view>& names) {
-  std::string summary = summarize_counts({names.begin(), names.end()});
-  return summary.empty() ? std::string(kNoAdapters) : summary;
-}
-
-// The adapter summaries of one flow version from its archive; "—" twice, after a warning with
-// the outermost message, when they cannot be read.
-AdapterCells looked_up_adapter_cells(IflowListing& listing, const std::string& id,
-                                     const std::string& version) {
+// The adapters of one flow version from its archive; none, after a warning with the outermost
+// message, when they cannot be read.
+std::optional<std::vector<Adapter>> looked_up_adapters(IflowListing& listing, const std::string& id,
+                                                       const std::string& version) {
   try {
-    const std::vector<Adapter> adapters = fetch_iflow_adapters(
-        listing.client, listing.target.base_url, listing.target.token, id, version);
-    return {adapter_cell(sender_adapter_names(adapters)),
-            adapter_cell(receiver_adapter_names(adapters))};
+    return fetch_iflow_adapters(listing.client, listing.target.base_url, listing.target.token, id,
+                                version);
   } catch (const Error& error) {
     warn(listing,
          fmt::format("warning: could not fetch adapters for iflow '{}': {}", id, error.message()));
-    return {std::string(kNoAdapters), std::string(kNoAdapters)};
+    return std::nullopt;
   }
 }
 
 // The adapter cells of one flow: "N/A" in a read-only package, the looked-up summaries for a
 // flow with an id and a version, else "—".
-AdapterCells adapter_cells(IflowListing& listing, bool read_only, const std::string& id,
-                           const std::string& version) {
+AdapterCells flow_adapter_cells(IflowListing& listing, bool read_only, const std::string& id,
+                                const std::string& version) {
   if (read_only) return {std::string(kReadOnlyAdapters), std::string(kReadOnlyAdapters)};
-  if (id.empty() || version.empty()) return {std::string(kNoAdapters), std::string(kNoAdapters)};
-  return looked_up_adapter_cells(listing, id, version);
+  if (id.empty() || version.empty()) return adapter_cells(std::nullopt);
+  return adapter_cells(looked_up_adapters(listing, id, version));
 }
 
+// The table row of one flow: its texts, absent ones empty, and its adapter cells; the Id is not
+// shown.
 IflowRow iflow_row(IflowRecord flow, bool read_only, IflowListing& listing) {
   std::string version = std::move(flow.Version).value_or("");
-  AdapterCells cells = adapter_cells(listing, read_only, flow.Id.value_or(""), version);
+  AdapterCells cells = flow_adapter_cells(listing, read_only, flow.Id.value_or(""), version);
   return {std::move(flow.Name).value_or(""),
           std::move(version),
           std::move(flow.Sender).value_or(""),
@@ -127,6 +113,7 @@ std::vector<IflowRow> package_rows(IflowListing& listing, const PackageModes& mo
   return rows;
 }
 
+// The count line and the table on standard output, or "No integration flows found.".
 void print_iflows(const std::string& profile_name, const std::vector<IflowRow>& rows) {
   if (rows.empty()) {
     write_stdout("No integration flows found.\n");
