@@ -9,8 +9,10 @@
 namespace korvi {
 namespace {
 
+// The entry's content, which must be UTF-8 text. Throws Error "failed to read .iflw file: {name}"
+// over the read error.
 std::string read_flow_document(const ZipEntry& entry) {
-  return with_context(fmt::format("failed to read .iflw file: {}", entry.name()), [&] {
+  return with_context_naming("failed to read .iflw file: ", entry.name(), [&] {
     std::string text = entry.read();
     if (!is_valid_utf8(text)) throw Error("the content is not valid UTF-8");
     return text;
