@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace korvi {
@@ -43,6 +44,18 @@ std::size_t trailing_white_space_length(std::string_view text) noexcept {
     }
   }
   return 0;
+}
+
+// The number of ASCII bytes at the front of `text`, read eight bytes at a time.
+std::size_t ascii_prefix_length(std::string_view text) noexcept {
+  constexpr std::uint64_t high_bits = 0x8080808080808080u;
+  std::size_t length = 0;
+  for (std::uint64_t block = 0; length + sizeof block <= text.size(); length += sizeof block) {
+    std::memcpy(&block, text.data() + length, sizeof block);
+    if ((block & high_bits) != 0) break;
+  }
+  while (length < text.size() && static_cast<std::uint8_t>(text[length]) < 0x80) ++length;
+  return length;
 }
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
@@ -90,16 +103,19 @@ void append_utf8(std::string& text, char32_t code_point) {
 }
 
 bool is_valid_utf8(std::string_view text) noexcept {
-  while (!text.empty()) {
+  while (true) {
+    text.remove_prefix(ascii_prefix_length(text));
+    if (text.empty()) return true;
     const Utf8Character character = decode_utf8_character(text);
     if (!character.code_point) return false;
     text.remove_prefix(character.length);
   }
-  return true;
 }
 
 std::string replace_invalid_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
   std::string text;
+  text.reserve(bytes.size());
   while (!bytes.empty()) {
     const Utf8Character character = decode_utf8_character(bytes);
     text += character.code_point ? bytes.substr(0, character.length) : replacement_character;

@@ -22,6 +22,14 @@ TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
       {"\xED\xA0\x80", false},
       {"\xF4\x90\x80\x80", false},
       {"ok\x80", false},
+      // Runs of ASCII are skipped eight bytes at a time: a bad byte in any place of a block, or
+      // after the last whole block, still counts.
+      {"abcdefgh\xC3\xA9ijklmnop", true},
+      {"abcdefg\xC3\xA9hijklmnop", true},
+      {"abcdefghijklmno\xFF", false},
+      {"abcdefghijklmnop\xFF", false},
+      {"abcdefghijklmnopq\xC3", false},
+      {"\xFF" + std::string(20, 'a'), false},
   };
   for (const auto& [text, valid] : cases) EXPECT_EQ(is_valid_utf8(text), valid) << text;
 }
