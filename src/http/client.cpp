@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <exception>
 #include <memory>
 
@@ -13,6 +14,9 @@
 
 namespace korvi {
 namespace {
+
+// The largest body buffer reserved ahead of the body on the word of its Content-Length.
+constexpr std::size_t kLargestReservation = std::size_t{1} << 30;
 
 // What the callbacks collect during one transfer. A callback never lets an exception reach
 // curl: it keeps the exception here and breaks the transfer off.
@@ -43,6 +47,19 @@ std::string_view trim_blanks_and_tabs(std::string_view value) {
   return value.substr(first, value.find_last_not_of(" \t") - first + 1);
 }
 
+// Sizes the body buffer once for the length that a Content-Length header announces, so that a
+// large body is not copied as the buffer grows; a length beyond kLargestReservation is left to
+// grow with what arrives.
+void reserve_announced_body(Collected& collected) {
+  const auto& [name, value] = collected.headers.back();
+  if (!equals_ignoring_ascii_case(name, "Content-Length")) return;
+  std::size_t length = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+  if (error == std::errc{} && end == value.data() + value.size() && length <= kLargestReservation) {
+    collected.body.reserve(length);
+  }
+}
+
 // Each status line starts a new head (after 100 Continue, say); the blank line after a final
 // status ends it.
 void collect_header_line(Collected& collected, std::string_view line) {
@@ -58,6 +75,7 @@ void collect_header_line(Collected& collected, std::string_view line) {
   } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     collected.headers.emplace_back(std::string(line.substr(0, colon)),
                                    std::string(trim_blanks_and_tabs(line.substr(colon + 1))));
+    reserve_announced_body(collected);
   }
 }
 
