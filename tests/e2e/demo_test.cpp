@@ -113,6 +113,13 @@ TEST(Demo, EveryCommandSucceedsAgainstTheDemoTenant) {
   EXPECT_EQ(std::count(logs.begin(), logs.end(), '\n'), 6) << logs;
   EXPECT_THAT(logs, EndsWith("\n\n"));
   EXPECT_THAT(logs, Not(HasSubstr("(korvi exited with status")));
+  // The batch deploys its three flows, each confirmed.
+  ASSERT_TRUE(output.contains("deploy deploy.csv"));
+  const std::string& deploy = output.at("deploy deploy.csv");
+  EXPECT_THAT(deploy, HasSubstr(" accepted for iflow Orders_Send_01_01 version 1.0.2.\n"));
+  EXPECT_THAT(deploy, HasSubstr(" accepted for iflow Orders_Receive_01_02 version 1.0.3.\n"));
+  EXPECT_THAT(deploy, HasSubstr(" accepted for iflow Invoices_Receive_02_01 version 1.0.3.\n"));
+  EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
