@@ -108,8 +108,8 @@ std::vector<std::string_view> names_of_side(const std::vector<Adapter>& adapters
 }  // namespace
 
 std::vector<Adapter> extract_adapters(std::string_view document_text) {
-  const XmlDocument document =
-      with_context("failed to parse .iflw XML", [&] { return XmlDocument::parse(document_text); });
+  const XmlDocument document = with_context("failed to parse .iflw XML",
+                                            [&] { return XmlDocument::parse_text(document_text); });
   return collect_adapters(document, collect_participants(document));
 }
 

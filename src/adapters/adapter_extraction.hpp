@@ -14,8 +14,9 @@ namespace korvi {
 inline constexpr std::string_view kBpmnNamespace = "http://www.omg.org/spec/BPMN/20100524/MODEL";
 inline constexpr std::string_view kFlowExtensionNamespace = "http:///com.sap.ifl.model/Ifl.xsd";
 
-// The adapters of a flow document: one per message flow whose side can be told, in document
-// order. Throws Error "failed to parse .iflw XML" over the XML reader's error.
+// The adapters of a flow document's UTF-8 text, whatever encoding its declaration names: one per
+// message flow whose side can be told, in document order. Throws Error "failed to parse .iflw
+// XML" over the XML reader's error.
 [[nodiscard]] std::vector<Adapter> extract_adapters(std::string_view document_text);
 
 // The extension properties of one messageFlow element, key to value; a later key replaces an

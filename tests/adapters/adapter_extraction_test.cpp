@@ -86,6 +86,16 @@ TEST(ExtractAdapters, KeepsComponentTypesAsWritten) {
   }
 }
 
+TEST(ExtractAdapters, ReadsTheDocumentAsUtf8WhateverItsDeclarationNames) {
+  const std::string document = definitions(
+      kEnds + flow("sourceRef=\"P\" targetRef=\"R\"", property("ComponentType", "Überweisung")));
+  for (const std::string declared : {"ISO-8859-1", "UTF-16", "US-ASCII"}) {
+    std::string text = document;
+    text.replace(text.find("UTF-8"), 5, declared);
+    EXPECT_EQ(extracted(text), "Receiver:Überweisung") << declared;
+  }
+}
+
 TEST(ExtractAdapters, PassesOverRepeatedIdsOnly) {
   const std::string to_receiver = "sourceRef=\"P\" targetRef=\"R\"";
   const std::vector<std::pair<std::string, std::string>> cases = {
