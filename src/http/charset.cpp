@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
+bool is_utf8_label(std::string_view label) {
+  return equals_ignoring_ascii_case(label, "utf-8") || equals_ignoring_ascii_case(label, "utf8");
+}
+
 bool is_safe_label(std::string_view label) {
   if (label.empty()) return false;
   for (const char c : label) {
@@ -91,6 +95,14 @@ std::optional<std::string> charset_of(std::string_view content_type) {
   return std::nullopt;
 }
 
+bool is_text_as_it_stands(std::string_view bytes, const std::optional<std::string>& charset) {
+  if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFE\xFF") ||
+      bytes.starts_with("\xFF\xFE")) {
+    return false;
+  }
+  return (!charset || is_utf8_label(*charset)) && is_valid_utf8(bytes);
+}
+
 std::string decode_text(std::string_view bytes, const std::optional<std::string>& charset) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return replace_invalid_utf8(bytes.substr(3));
   std::optional<std::string> text;
@@ -98,8 +110,7 @@ std::string decode_text(std::string_view bytes, const std::optional<std::string>
     text = decode_with_iconv(bytes.substr(2), "UTF-16BE");
   } else if (bytes.starts_with("\xFF\xFE")) {
     text = decode_with_iconv(bytes.substr(2), "UTF-16LE");
-  } else if (charset && !equals_ignoring_ascii_case(*charset, "utf-8") &&
-             !equals_ignoring_ascii_case(*charset, "utf8")) {
+  } else if (charset && !is_utf8_label(*charset)) {
     text = decode_with_iconv(bytes, *charset);
   }
   return text ? *text : replace_invalid_utf8(bytes);

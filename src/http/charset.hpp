@@ -15,4 +15,9 @@ namespace korvi {
 [[nodiscard]] std::string decode_text(std::string_view bytes,
                                       const std::optional<std::string>& charset);
 
+// True when decode_text gives `bytes` back unchanged: valid UTF-8 without a byte order mark, with
+// no charset or a UTF-8 one.
+[[nodiscard]] bool is_text_as_it_stands(std::string_view bytes,
+                                        const std::optional<std::string>& charset);
+
 }  // namespace korvi

@@ -37,6 +37,14 @@ std::string HttpReply::body_text() const {
   return decode_text(body_bytes(), content_type ? charset_of(*content_type) : std::nullopt);
 }
 
+std::string HttpReply::take_body_text() && {
+  const std::optional<std::string> content_type = header("Content-Type");
+  const std::optional<std::string> charset =
+      content_type ? charset_of(*content_type) : std::nullopt;
+  if (is_text_as_it_stands(body_bytes(), charset)) return std::move(body_);
+  return decode_text(body_, charset);
+}
+
 std::string HttpReply::body_text_or_empty() const {
   return body_failure_ ? std::string() : body_text();
 }

@@ -23,12 +23,15 @@ class HttpReply {
   [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
 
   // The body as sent. Throws Error with the transport's message when it broke off.
-  [[nodiscard]] const std::string& body_bytes() const;
+  [[nodiscard]] const std::string &body_bytes() const;
   // As body_bytes, but moves the body out of the reply, which is left without one.
   [[nodiscard]] std::string take_body_bytes() &&;
   // The body decoded by the charset of its Content-Type (UTF-8 when none), invalid sequences
   // replaced by U+FFFD. Throws Error with the transport's message when it broke off.
   [[nodiscard]] std::string body_text() const;
+  // As body_text, but moves the body out of the reply, which is left without one, when it is
+  // text as it stands.
+  [[nodiscard]] std::string take_body_text() &&;
   // As body_text, but the empty text when the body broke off.
   [[nodiscard]] std::string body_text_or_empty() const;
 

@@ -11,11 +11,10 @@ std::vector<ConfigurationParameter> fetch_configs(HttpClient& client, const Tena
                                                   const std::string& iflow_id,
                                                   const std::string& version) {
   const HttpRequest request = iflow_collection_request(target, iflow_id, version, "Configurations");
-  const HttpReply reply =
-      with_context_fetch_configs([&] { return client.send(request); }, iflow_id);
+  HttpReply reply = with_context_fetch_configs([&] { return client.send(request); }, iflow_id);
   if (!reply.is_success()) return {};
-  const std::string text =
-      with_context("failed to read configs body", [&] { return reply.body_text(); });
+  const std::string text = with_context("failed to read configs body",
+                                        [&] { return std::move(reply).take_body_text(); });
   const XmlDocument document =
       with_context_parse_configs([&] { return XmlDocument::parse_text(text); }, iflow_id);
   return collect_configuration_entries(document);

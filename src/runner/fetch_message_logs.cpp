@@ -12,11 +12,10 @@ std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
                                                            const std::string& header_value) {
   const HttpRequest request{
       HttpMethod::get, url, {{header_name, header_value}, {"Accept", "application/xml"}}, {}};
-  const HttpReply reply =
-      with_context("failed to fetch logs", [&] { return client.send(request); });
+  HttpReply reply = with_context("failed to fetch logs", [&] { return client.send(request); });
   require_success_with_body(reply, "logs request failed with status {}: {}");
   const std::string text =
-      with_context("failed to read logs body", [&] { return reply.body_text(); });
+      with_context("failed to read logs body", [&] { return std::move(reply).take_body_text(); });
   const XmlDocument document =
       with_context("failed to parse logs XML", [&] { return XmlDocument::parse_text(text); });
   return collect_message_log_entries(document);

@@ -56,5 +56,30 @@ TEST(DecodeText, DecodesByMarkThenCharsetAndReplacesWhatIsInvalid) {
   }
 }
 
+// Exactly the texts that decode_text gives back unchanged count as text as they stand.
+TEST(IsTextAsItStands, HoldsForValidUtf8WithoutMarkOrOtherCharset) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> charset;
+    bool as_it_stands;
+  };
+  const std::vector<Case> cases = {
+      {"plain", std::nullopt, true},
+      {"caf\xC3\xA9", "UTF-8", true},
+      {"caf\xC3\xA9", "utf8", true},
+      {"", std::nullopt, true},
+      {"caf\xE9", std::nullopt, false},
+      {"plain", "ISO-8859-1", false},
+      {"\xEF\xBB\xBFplain", std::nullopt, false},
+      {"\xFF\xFEp", std::nullopt, false},
+  };
+  for (const auto& [bytes, charset, as_it_stands] : cases) {
+    EXPECT_EQ(is_text_as_it_stands(bytes, charset), as_it_stands) << bytes;
+    if (as_it_stands) {
+      EXPECT_EQ(decode_text(bytes, charset), bytes) << bytes;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvi
