@@ -1,12 +1,13 @@
 // The least work that a command of korvi could do over the same requests: one kept-alive libcurl
 // handle fetches them in the given order; the flow document of each archive is inflated with zlib
 // and every flow document and Atom reply is parsed with a bare expat parser that builds nothing.
-// Nothing is printed. bench/run measures korvi against it.
+// Nothing is printed. bench/run measures korvi against it. It keeps freed memory as korvi does.
 //
 // Usage: floor TOKEN REQUESTS, where each line of the file REQUESTS is "ACCEPT URL".
 
 #include <curl/curl.h>
 #include <expat.h>
+#include <malloc.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: floor TOKEN REQUESTS\n";
     return 2;
   }
+  // The allocator settings of korvi's runtime, so that neither pays for fresh pages per reply.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   const std::string authorization = std::string("Authorization: Bearer ") + argv[1];
   std::ifstream requests(argv[2]);
   curl_global_init(CURL_GLOBAL_DEFAULT);
