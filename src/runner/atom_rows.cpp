@@ -19,6 +19,14 @@ std::optional<std::string> child_text_opt(const XmlNode& element, std::string_vi
   return text;
 }
 
+std::vector<XmlNode> entry_elements(const XmlDocument& document) {
+  std::vector<XmlNode> entries;
+  for (const XmlNode node : document.document_node().descendants()) {
+    if (node.is_element() && node.local_name() == "entry") entries.push_back(node);
+  }
+  return entries;
+}
+
 FirstElementInside::FirstElementInside(const XmlDocument& document,
                                        const std::function<bool(const XmlNode&)>& accepts)
     : document_(&document), next_(document.node_count() + 1) {

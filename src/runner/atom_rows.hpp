@@ -46,14 +46,19 @@ class FirstElementInside {
 // A test that takes the elements whose local name is `name`.
 [[nodiscard]] std::function<bool(const XmlNode&)> element_named(std::string_view name);
 
+// The "entry" elements of `document`, nested ones included, in document order.
+[[nodiscard]] std::vector<XmlNode> entry_elements(const XmlDocument& document);
+
 // The records that `read_entry` gives for the "entry" elements of `document`, nested ones
-// included, in document order; entries for which it gives nothing are passed over.
+// included, in document order; entries for which it gives nothing are passed over. The records
+// are made room for once, so that none is moved again as they are added.
 template <typename ReadEntry>
 [[nodiscard]] auto collect_entries(const XmlDocument& document, ReadEntry&& read_entry) {
+  const std::vector<XmlNode> entries = entry_elements(document);
   std::vector<typename decltype(read_entry(document.document_node()))::value_type> records;
-  for (const XmlNode node : document.document_node().descendants()) {
-    if (!node.is_element() || node.local_name() != "entry") continue;
-    if (auto record = read_entry(node)) records.push_back(std::move(*record));
+  records.reserve(entries.size());
+  for (const XmlNode& entry : entries) {
+    if (auto record = read_entry(entry)) records.push_back(std::move(*record));
   }
   return records;
 }
