@@ -47,9 +47,10 @@ class Bunzipper {
 
 std::string decode_bzip2(std::string_view data, std::uint64_t size) {
   Bunzipper bunzipper;
-  return decode_stream(data, size, [&](std::string_view& input, std::span<char>& output) {
-    return bunzipper.step(input, output);
-  });
+  return decode_stream(data, size, std::nullopt,
+                       [&](std::string_view& input, std::span<char>& output) {
+                         return bunzipper.step(input, output);
+                       });
 }
 
 }  // namespace korvi

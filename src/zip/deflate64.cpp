@@ -19,6 +19,9 @@ constexpr unsigned kMaxCodeLength = 15;
 constexpr std::size_t kLiteralLengthCodes = 288;
 constexpr std::size_t kDistanceCodes = 32;
 constexpr std::uint16_t kEndOfBlock = 256;
+// The most that one byte of Deflate64 data decodes to: a match of 65538 bytes takes at least 18
+// bits (a length code, its 16 extra bits and a distance code).
+constexpr std::size_t kLargestRatio = 65538 * 8 / 18;
 
 constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
                                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
@@ -131,8 +134,7 @@ std::uint16_t read_symbol(BitInput& input, const HuffmanCode& code) {
 class Output {
  public:
   Output(std::uint64_t size, std::size_t compressed_size) : size_(size) {
-    bytes_.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(size, std::max<std::size_t>(64 * 1024, compressed_size * 4))));
+    bytes_.reserve(first_output_room(size, compressed_size, kLargestRatio));
   }
 
   void append(std::string_view bytes) {

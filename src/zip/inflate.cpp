@@ -12,6 +12,8 @@ namespace korvi {
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 30;
+// The most that one byte of Deflate data decodes to: a match of 258 bytes takes at least two bits.
+constexpr std::size_t kLargestRatio = 258 * 8 / 2;
 
 class Inflater {
  public:
@@ -46,9 +48,10 @@ class Inflater {
 
 std::string decode_deflate(std::string_view data, std::uint64_t size) {
   Inflater inflater;
-  return decode_stream(data, size, [&](std::string_view& input, std::span<char>& output) {
-    return inflater.step(input, output);
-  });
+  return decode_stream(data, size, kLargestRatio,
+                       [&](std::string_view& input, std::span<char>& output) {
+                         return inflater.step(input, output);
+                       });
 }
 
 }  // namespace korvi

@@ -99,9 +99,9 @@ std::string decode_zip_lzma(std::string_view data, std::uint64_t size) {
   const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
   LzmaStream stream("LZMA");
   stream.check(lzma_raw_decoder(stream.get(), filters));
-  return decode_stream(data, size, [&](std::string_view& input, std::span<char>& output) {
-    return stream.step(input, output);
-  });
+  return decode_stream(
+      data, size, std::nullopt,
+      [&](std::string_view& input, std::span<char>& output) { return stream.step(input, output); });
 }
 
 std::string decode_xz(std::string_view data, std::uint64_t size) {
@@ -109,9 +109,9 @@ std::string decode_xz(std::string_view data, std::uint64_t size) {
   // the limit.
   LzmaStream stream("XZ");
   stream.check(lzma_stream_decoder(stream.get(), zip_entry_size_limit, 0));
-  return decode_stream(data, size, [&](std::string_view& input, std::span<char>& output) {
-    return stream.step(input, output);
-  });
+  return decode_stream(
+      data, size, std::nullopt,
+      [&](std::string_view& input, std::span<char>& output) { return stream.step(input, output); });
 }
 
 }  // namespace korvi

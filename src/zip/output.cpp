@@ -6,20 +6,31 @@
 #include <utility>
 
 #include "base/error.hpp"
+#include "zip/decoder.hpp"
 
 namespace korvi {
 namespace {
 
 constexpr std::size_t kMinimumGrowth = 64 * 1024;
+constexpr std::size_t kUnknownRatioStart = 4;
 
 }  // namespace
 
-BoundedOutput::BoundedOutput(std::uint64_t size, std::size_t compressed_size) {
+std::size_t first_output_room(std::uint64_t size, std::size_t compressed_size,
+                              std::optional<std::size_t> largest_ratio) {
+  const auto whole = static_cast<std::size_t>(std::min(size, zip_entry_size_limit) + 1);
+  const std::size_t ratio = largest_ratio.value_or(kUnknownRatioStart);
+  const std::size_t reachable = compressed_size > whole / ratio ? whole : compressed_size * ratio;
+  return std::min(whole, std::max(kMinimumGrowth, reachable));
+}
+
+BoundedOutput::BoundedOutput(std::uint64_t size, std::size_t compressed_size,
+                             std::optional<std::size_t> largest_ratio) {
   if (size >= std::string().max_size()) {
     throw Error(fmt::format("declared size of {} bytes is too large", size));
   }
   size_ = static_cast<std::size_t>(size);
-  buffer_.resize(std::min(size_ + 1, std::max(kMinimumGrowth, compressed_size * 4)));
+  buffer_.resize(first_output_room(size, compressed_size, largest_ratio));
 }
 
 std::span<char> BoundedOutput::room() {

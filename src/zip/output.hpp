@@ -2,18 +2,30 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace korvi {
 
-// The output buffer of one entry's decoder: it grows with what is written, never beyond the
-// entry's declared size (plus one byte that shows data running on past it).
+// How many bytes the output of an entry declared `size` bytes is first given, for
+// `compressed_size` bytes of a method that decodes each compressed byte to at most
+// `largest_ratio` bytes: the whole declared size and the one byte beyond when the data can reach
+// it, else all that the data can decode to, so that a lying declared size reserves no more. With
+// no known ratio, four times the compressed size, from which the output grows as it fills. At
+// least 64 KiB, and never past the entry size limit. It cannot fail.
+[[nodiscard]] std::size_t first_output_room(std::uint64_t size, std::size_t compressed_size,
+                                            std::optional<std::size_t> largest_ratio);
+
+// The output buffer of one entry's decoder: it starts at first_output_room and doubles with what
+// is written, never beyond the entry's declared size (plus one byte that shows data running on
+// past it).
 class BoundedOutput {
  public:
   // Throws Error when `size` cannot be held in memory at all.
-  BoundedOutput(std::uint64_t size, std::size_t compressed_size);
+  BoundedOutput(std::uint64_t size, std::size_t compressed_size,
+                std::optional<std::size_t> largest_ratio);
 
   // Room for the next bytes; never empty.
   [[nodiscard]] std::span<char> room();
@@ -41,16 +53,19 @@ concept StreamStep = requires(Step step, std::string_view& input, std::span<char
   { step(input, output) } -> std::same_as<bool>;
 };
 
-// Runs `step` over `data` until the stream ends; the result holds exactly `size` bytes.
+// Runs `step` over `data` until the stream ends; the result holds exactly `size` bytes. The
+// method decodes each compressed byte to at most `largest_ratio` bytes, when that is known.
 template <StreamStep Step>
-[[nodiscard]] std::string decode_stream(std::string_view data, std::uint64_t size, Step&& step);
+[[nodiscard]] std::string decode_stream(std::string_view data, std::uint64_t size,
+                                        std::optional<std::size_t> largest_ratio, Step&& step);
 
 // Throws the error for compressed data that ends before its stream does.
 [[noreturn]] void throw_stream_ends_early();
 
 template <StreamStep Step>
-std::string decode_stream(std::string_view data, std::uint64_t size, Step&& step) {
-  BoundedOutput output(size, data.size());
+std::string decode_stream(std::string_view data, std::uint64_t size,
+                          std::optional<std::size_t> largest_ratio, Step&& step) {
+  BoundedOutput output(size, data.size(), largest_ratio);
   while (true) {
     const std::span<char> room = output.room();
     std::span<char> rest = room;

@@ -48,9 +48,10 @@ class ZstdDecompressor {
 
 std::string decode_zstd(std::string_view data, std::uint64_t size) {
   ZstdDecompressor decompressor;
-  return decode_stream(data, size, [&](std::string_view& input, std::span<char>& output) {
-    return decompressor.step(input, output);
-  });
+  return decode_stream(data, size, std::nullopt,
+                       [&](std::string_view& input, std::span<char>& output) {
+                         return decompressor.step(input, output);
+                       });
 }
 
 }  // namespace korvi

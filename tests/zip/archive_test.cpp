@@ -37,7 +37,8 @@ const std::string kText = "<?xml version=\"1.0\"?>\n<flow>\xC3\xA9t\xC3\xA9</flo
 
 TEST(ZipArchive, ReadsEveryMethodBackByteExact) {
   const std::string binary("\0\x01\xFF\xFE\x80 binary\0", 13);
-  const std::vector<std::string> contents = {"", kText, binary, numbered_lines(20000)};
+  const std::vector<std::string> contents = {"", kText, binary, numbered_lines(20000),
+                                             std::string(std::size_t{1} << 20, 'x')};
   for (const std::uint16_t method : {0, 8, 12, 14, 93, 95}) {
     for (const std::string& content : contents) {
       const std::string archive =
@@ -147,6 +148,30 @@ TEST(ZipArchive, RefusesContentThatDoesNotMatchTheDirectory) {
         .method = 93,
         .data_descriptor = true,
         .size = zip_entry_size_limit},
+       "data decodes to 1085 bytes, not the declared 268435456"},
+      {{.name = "deflate shorter",
+        .content = content,
+        .method = 8,
+        .data_descriptor = true,
+        .size = 5000},
+       "data decodes to 1085 bytes, not the declared 5000"},
+      {{.name = "deflate huge",
+        .content = content,
+        .method = 8,
+        .data_descriptor = true,
+        .size = zip_entry_size_limit},
+       "data decodes to 1085 bytes, not the declared 268435456"},
+      {{.name = "deflate64 longer",
+        .content = content,
+        .method = 9,
+        .size = 100,
+        .data = test::compress_for_zip(8, content)},
+       "data decodes to more than the declared 100 bytes"},
+      {{.name = "deflate64 huge",
+        .content = content,
+        .method = 9,
+        .size = zip_entry_size_limit,
+        .data = test::compress_for_zip(8, content)},
        "data decodes to 1085 bytes, not the declared 268435456"},
       {{.name = "stored", .content = content, .method = 0, .data_descriptor = true, .size = 1000},
        "data decodes to more than the declared 1000 bytes"},
