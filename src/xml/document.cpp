@@ -1,10 +1,8 @@
 #include "xml/document.hpp"
 
-#include <expat.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -15,15 +13,10 @@
 
 #include "base/error.hpp"
 #include "base/quoting.hpp"
+#include "xml/events.hpp"
 
 namespace korvi {
 namespace {
-
-// Separates the namespace URI from the local name in the names expat reports; a character that
-// cannot occur in a well-formed document.
-constexpr char kNamespaceSeparator = '\x01';
-// The text is handed to expat in pieces of this size, so that expat's own buffer stays small.
-constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 
 struct TransparentHash {
   using is_transparent = void;
@@ -31,11 +24,6 @@ struct TransparentHash {
     return std::hash<std::string_view>{}(text);
   }
 };
-
-struct ParserDeleter {
-  void operator()(XML_Parser parser) const noexcept { XML_ParserFree(parser); }
-};
-using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
 
 }  // namespace
 
@@ -82,33 +70,66 @@ class XmlTree {
   std::string characters;
 };
 
-// Receives expat's events and appends the nodes to a document in document order.
-class XmlTreeBuilder {
+// Receives the reader's events and appends the nodes to a document in document order.
+class XmlTreeBuilder : public XmlEventHandler {
  public:
-  // The tree of `text`; `encoding`, when given, overrides the encoding that the text declares.
-  [[nodiscard]] static XmlDocument build(std::string_view text, const XML_Char* encoding) {
+  // The tree of `text`, read by `read` (one of the event readers).
+  template <typename Read>
+  [[nodiscard]] static XmlDocument build(std::string_view text, Read&& read) {
     // Offsets into the document are 32 bits wide; nothing it stores outgrows its text.
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
       throw Error("XML document is larger than 4 GiB");
     }
     auto tree = std::make_unique<XmlTree>();
-    XmlTreeBuilder(*tree).parse(text, encoding);
+    XmlTreeBuilder builder(*tree);
+    builder.reserve_for(text);
+    tree->nodes.push_back({});
+    read(text, builder);
+    tree->nodes[0].subtree_end = builder.node_count();
     return XmlDocument(std::move(tree));
+  }
+
+  void start_element(const XmlName& name, const XmlAttributes& attributes) override {
+    XmlTree::Node node;
+    node.kind = XmlNodeKind::element;
+    node.parent = open_element_;
+    node.name = intern(name);
+    node.slice.offset = static_cast<std::uint32_t>(tree_.attributes.size());
+    attributes.for_each([&](const XmlName& attribute, std::string_view value) {
+      tree_.attributes.push_back({intern(attribute), store(value)});
+    });
+    node.slice.length = static_cast<std::uint32_t>(tree_.attributes.size()) - node.slice.offset;
+    open_element_ = node_count();
+    tree_.nodes.push_back(node);
+    text_open_ = false;
+  }
+
+  void end_element() override {
+    XmlTree::Node& element = tree_.nodes[open_element_];
+    element.subtree_end = node_count();
+    open_element_ = element.parent;
+    text_open_ = false;
+  }
+
+  // The reader reports one run of text in pieces; they are joined into one text node.
+  void characters(std::string_view text) override {
+    if (text_open_) {
+      tree_.characters.append(text);
+      tree_.nodes.back().slice.length += static_cast<std::uint32_t>(text.size());
+      return;
+    }
+    add_leaf(XmlNodeKind::text, 0, store(text));
+    text_open_ = true;
+  }
+
+  void comment(std::string_view text) override { add_leaf(XmlNodeKind::comment, 0, store(text)); }
+
+  void processing_instruction(std::string_view target, std::string_view data) override {
+    add_leaf(XmlNodeKind::processing_instruction, intern(XmlName(target)), store(data));
   }
 
  private:
   explicit XmlTreeBuilder(XmlTree& tree) : tree_(tree) {}
-
-  void parse(std::string_view text, const XML_Char* encoding) {
-    const ParserHandle parser(XML_ParserCreateNS(encoding, kNamespaceSeparator));
-    if (!parser) throw Error("failed to create the XML parser");
-    parser_ = parser.get();
-    reserve_for(text);
-    tree_.nodes.push_back({});
-    install_handlers();
-    feed(text);
-    tree_.nodes[0].subtree_end = node_count();
-  }
 
   // Reserves the most nodes, attributes and characters that the text can give, so that the
   // arrays never move while they fill; the pages left unused are never touched. Each node but
@@ -118,109 +139,6 @@ class XmlTreeBuilder {
     tree_.nodes.reserve(2 * markup + 2);
     tree_.attributes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
     tree_.characters.reserve(text.size());
-  }
-
-  void install_handlers() {
-    XML_SetUserData(parser_, this);
-    XML_SetElementHandler(parser_, &on_start_element, &on_end_element);
-    XML_SetCharacterDataHandler(parser_, &on_characters);
-    XML_SetCommentHandler(parser_, &on_comment);
-    XML_SetProcessingInstructionHandler(parser_, &on_processing_instruction);
-    XML_SetStartDoctypeDeclHandler(parser_, &on_doctype);
-  }
-
-  void feed(std::string_view text) {
-    do {
-      const std::size_t length = std::min(text.size(), kChunkSize);
-      const bool last = length == text.size();
-      if (XML_Parse(parser_, text.data(), static_cast<int>(length), last) != XML_STATUS_OK) {
-        fail();
-      }
-      text.remove_prefix(length);
-    } while (!text.empty());
-  }
-
-  [[noreturn]] void fail() {
-    if (pending_) std::rethrow_exception(pending_);
-    const std::string_view reason = refused_doctype_ ? "document type declarations are not allowed"
-                                                     : XML_ErrorString(XML_GetErrorCode(parser_));
-    throw Error(fmt::format("{} at line {} column {}", reason, XML_GetCurrentLineNumber(parser_),
-                            XML_GetCurrentColumnNumber(parser_) + 1));
-  }
-
-  // Runs one event; an exception stops the parser and is rethrown once expat has returned.
-  template <typename Event>
-  static void guarded(void* user_data, Event&& event) {
-    auto& builder = *static_cast<XmlTreeBuilder*>(user_data);
-    if (builder.pending_) return;
-    try {
-      event(builder);
-    } catch (...) {
-      builder.pending_ = std::current_exception();
-      XML_StopParser(builder.parser_, XML_FALSE);
-    }
-  }
-
-  static void on_start_element(void* user_data, const XML_Char* name, const XML_Char** atts) {
-    guarded(user_data, [&](XmlTreeBuilder& builder) { builder.start_element(name, atts); });
-  }
-  static void on_end_element(void* user_data, const XML_Char*) {
-    guarded(user_data, [](XmlTreeBuilder& builder) { builder.end_element(); });
-  }
-  static void on_characters(void* user_data, const XML_Char* text, int length) {
-    guarded(user_data, [&](XmlTreeBuilder& builder) {
-      builder.characters(std::string_view(text, static_cast<std::size_t>(length)));
-    });
-  }
-  static void on_comment(void* user_data, const XML_Char* text) {
-    guarded(user_data, [&](XmlTreeBuilder& builder) {
-      builder.add_leaf(XmlNodeKind::comment, 0, builder.store(text));
-    });
-  }
-  static void on_processing_instruction(void* user_data, const XML_Char* target,
-                                        const XML_Char* data) {
-    guarded(user_data, [&](XmlTreeBuilder& builder) {
-      builder.add_leaf(XmlNodeKind::processing_instruction, builder.intern(target),
-                       builder.store(data));
-    });
-  }
-  static void on_doctype(void* user_data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    auto& builder = *static_cast<XmlTreeBuilder*>(user_data);
-    builder.refused_doctype_ = true;
-    XML_StopParser(builder.parser_, XML_FALSE);
-  }
-
-  void start_element(const XML_Char* name, const XML_Char** atts) {
-    XmlTree::Node node;
-    node.kind = XmlNodeKind::element;
-    node.parent = open_element_;
-    node.name = intern(name);
-    node.slice.offset = static_cast<std::uint32_t>(tree_.attributes.size());
-    for (const XML_Char** pair = atts; *pair != nullptr; pair += 2) {
-      tree_.attributes.push_back({intern(pair[0]), store(pair[1])});
-    }
-    node.slice.length = static_cast<std::uint32_t>(tree_.attributes.size()) - node.slice.offset;
-    open_element_ = node_count();
-    tree_.nodes.push_back(node);
-    text_open_ = false;
-  }
-
-  void end_element() {
-    XmlTree::Node& element = tree_.nodes[open_element_];
-    element.subtree_end = node_count();
-    open_element_ = element.parent;
-    text_open_ = false;
-  }
-
-  // Expat reports one run of text in pieces; they are joined into one text node.
-  void characters(std::string_view text) {
-    if (text_open_) {
-      tree_.characters.append(text);
-      tree_.nodes.back().slice.length += static_cast<std::uint32_t>(text.size());
-      return;
-    }
-    add_leaf(XmlNodeKind::text, 0, store(text));
-    text_open_ = true;
   }
 
   void add_leaf(XmlNodeKind kind, std::uint32_t name, XmlTree::Span value) {
@@ -240,17 +158,12 @@ class XmlTreeBuilder {
     return {offset, static_cast<std::uint32_t>(text.size())};
   }
 
-  [[nodiscard]] std::uint32_t intern(std::string_view name) {
-    if (const auto found = name_ids_.find(name); found != name_ids_.end()) return found->second;
+  [[nodiscard]] std::uint32_t intern(const XmlName& name) {
+    const std::string_view key = name.expanded();
+    if (const auto found = name_ids_.find(key); found != name_ids_.end()) return found->second;
     const auto id = static_cast<std::uint32_t>(tree_.names.size());
-    const std::size_t separator = name.find(kNamespaceSeparator);
-    if (separator == std::string_view::npos) {
-      tree_.names.push_back({std::string(), std::string(name)});
-    } else {
-      tree_.names.push_back(
-          {std::string(name.substr(0, separator)), std::string(name.substr(separator + 1))});
-    }
-    name_ids_.emplace(std::string(name), id);
+    tree_.names.push_back({std::string(name.namespace_uri()), std::string(name.local_name())});
+    name_ids_.emplace(std::string(key), id);
     return id;
   }
 
@@ -259,12 +172,9 @@ class XmlTreeBuilder {
   }
 
   XmlTree& tree_;
-  XML_Parser parser_ = nullptr;
   std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> name_ids_;
   std::uint32_t open_element_ = 0;
   bool text_open_ = false;
-  bool refused_doctype_ = false;
-  std::exception_ptr pending_;
 };
 
 XmlDocument::XmlDocument(std::unique_ptr<const XmlTree> tree) : tree_(std::move(tree)) {}
@@ -273,11 +183,11 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 XmlDocument::~XmlDocument() = default;
 
 XmlDocument XmlDocument::parse(std::string_view bytes) {
-  return XmlTreeBuilder::build(bytes, nullptr);
+  return XmlTreeBuilder::build(bytes, read_xml_events);
 }
 
 XmlDocument XmlDocument::parse_text(std::string_view text) {
-  return XmlTreeBuilder::build(text, "UTF-8");
+  return XmlTreeBuilder::build(text, read_xml_text_events);
 }
 
 std::size_t XmlDocument::node_count() const { return tree_->nodes.size(); }
