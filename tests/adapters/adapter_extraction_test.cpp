@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "adapter_listing.hpp"
+#include "adapters/message_flows.hpp"
 #include "support/fixtures.hpp"
 #include "support/thrown_error.hpp"
 
@@ -201,17 +202,33 @@ TEST(ExtractAdapters, RefusesWhatIsNoNamespaceWellFormedDocument) {
   EXPECT_EQ(extracted("<d xmlns=\"urn:x\"><participant/><messageFlow/></d>"), "");
 }
 
-TEST(CollectProperties, ReadsTheFirstExtensionElementOnly) {
-  const XmlDocument document = XmlDocument::parse(definitions(
-      "<bpmn2:messageFlow><bpmn2:extensionElements>" + property("a", "1") + property("b", "") +
-      property("a", "2") + "<ifl:property><value>no key</value></ifl:property>" +
-      "<ifl:property><key>c</key></ifl:property></bpmn2:extensionElements>"
-      "<bpmn2:extensionElements>" +
-      property("d", "4") + "</bpmn2:extensionElements></bpmn2:messageFlow>"));
-  const XmlNode message_flow = *document.root_element()->first_child_element("messageFlow");
-  const auto properties = collect_properties(message_flow);
-  EXPECT_EQ(std::map(properties.begin(), properties.end()),
-            (std::map<std::string, std::string>{{"a", "2"}, {"b", ""}, {"c", ""}}));
+TEST(MessageFlows, ReadThePropertiesOfTheFirstExtensionElementOnly) {
+  MessageFlows passes;
+  read_xml_text_events(
+      definitions("<bpmn2:messageFlow id=\"M\" sourceRef=\"S\" targetRef=\"R\">"
+                  "<bpmn2:extensionElements>" +
+                  property("direction", "Sender") + property("ComponentType", "") +
+                  property("direction", "Receiver") +
+                  "<ifl:property><value>no key</value></ifl:property>"
+                  "<ifl:property><key></key><value>empty key</value></ifl:property>"
+                  "<ifl:property><key>ComponentType</key><key>x</key><value>A</value>"
+                  "<value>B</value></ifl:property></bpmn2:extensionElements>"
+                  "<bpmn2:extensionElements>" +
+                  property("direction", "Sender") +
+                  "</bpmn2:extensionElements></bpmn2:messageFlow>"
+                  "<bpmn2:messageFlow><bpmn2:extensionElements>" +
+                  property("ComponentType", "SFTP") +
+                  "</bpmn2:extensionElements></bpmn2:messageFlow>"),
+      passes);
+  ASSERT_EQ(passes.flows().size(), 2U);
+  const MessageFlow& first = passes.flows()[0];
+  EXPECT_EQ(std::tie(first.id, first.source_ref, first.target_ref), std::tie("M", "S", "R"));
+  EXPECT_EQ(first.direction, "Receiver");
+  EXPECT_EQ(first.component_type, "A");
+  const MessageFlow& second = passes.flows()[1];
+  EXPECT_EQ(std::tie(second.id, second.source_ref, second.target_ref), std::tie("", "", ""));
+  EXPECT_EQ(second.direction, std::nullopt);
+  EXPECT_EQ(second.component_type, "SFTP");
 }
 
 TEST(AdapterNames, KeepOneSideInOrderWithRepetitions) {
