@@ -46,13 +46,27 @@ std::size_t trailing_white_space_length(std::string_view text) noexcept {
   return 0;
 }
 
-// The number of ASCII bytes at the front of `text`, read eight bytes at a time.
-std::size_t ascii_prefix_length(std::string_view text) noexcept {
+// Whether the `count` eight-byte words at `bytes` are all ASCII.
+bool words_are_ascii(const char* bytes, std::size_t count) noexcept {
   constexpr std::uint64_t high_bits = 0x8080808080808080u;
+  std::uint64_t any = 0;
+  for (std::size_t index = 0; index < count; ++index) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + index * sizeof word, sizeof word);
+    any |= word;
+  }
+  return (any & high_bits) == 0;
+}
+
+// The number of ASCII bytes at the front of `text`, read 32 bytes at a time, then eight, then one.
+std::size_t ascii_prefix_length(std::string_view text) noexcept {
+  constexpr std::size_t word = sizeof(std::uint64_t);
   std::size_t length = 0;
-  for (std::uint64_t block = 0; length + sizeof block <= text.size(); length += sizeof block) {
-    std::memcpy(&block, text.data() + length, sizeof block);
-    if ((block & high_bits) != 0) break;
+  while (length + 4 * word <= text.size() && words_are_ascii(text.data() + length, 4)) {
+    length += 4 * word;
+  }
+  while (length + word <= text.size() && words_are_ascii(text.data() + length, 1)) {
+    length += word;
   }
   while (length < text.size() && static_cast<std::uint8_t>(text[length]) < 0x80) ++length;
   return length;

@@ -22,8 +22,13 @@ TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
       {"\xED\xA0\x80", false},
       {"\xF4\x90\x80\x80", false},
       {"ok\x80", false},
-      // Runs of ASCII are skipped eight bytes at a time: a bad byte in any place of a block, or
-      // after the last whole block, still counts.
+      // Runs of ASCII are skipped 32 and then eight bytes at a time: a bad byte in any place of a
+      // block, or after the last whole block, still counts.
+      {std::string(31, 'a') + "\xFF" + std::string(40, 'a'), false},
+      {std::string(32, 'a') + "\xFF" + std::string(40, 'a'), false},
+      {std::string(63, 'a') + "\xC3\xA9" + std::string(40, 'a'), true},
+      {std::string(70, 'a') + "\xC3", false},
+      {std::string(64, 'a') + "\xE2\x80\x94" + std::string(31, 'a') + "\x80", false},
       {"abcdefgh\xC3\xA9ijklmnop", true},
       {"abcdefg\xC3\xA9hijklmnop", true},
       {"abcdefghijklmno\xFF", false},
