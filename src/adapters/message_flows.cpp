@@ -1,7 +1,5 @@
 #include "adapters/message_flows.hpp"
 
-#include "adapters/flow_namespaces.hpp"
-
 namespace korvi {
 namespace {
 
@@ -13,21 +11,45 @@ void record_property(MessageFlow& flow, const std::string& key, const std::strin
 
 }  // namespace
 
-void MessageFlows::start_element(const XmlName& name, const XmlAttributes& attributes) {
-  close_text();
-  Frame frame;
-  if (name.is(kBpmnNamespace, "messageFlow")) {
-    start_flow(attributes, frame);
-  } else if (!open_.empty()) {
-    frame = child_of(open_.back(), name);
-  }
-  if (frame.role == Role::property) properties_.emplace_back();
-  if (frame.role == Role::key || frame.role == Role::value) texts_.emplace_back();
-  open_.push_back(frame);
+void MessageFlows::start_flow(const XmlAttributes& attributes) {
+  push(Role::flow, flows_.size());
+  MessageFlow& flow = flows_.emplace_back();
+  flow.id = attributes.find("id").value_or("");
+  flow.source_ref = attributes.find("sourceRef").value_or("");
+  flow.target_ref = attributes.find("targetRef").value_or("");
 }
 
-void MessageFlows::end_element() {
-  close_text();
+// A child of the innermost frame, which matters when it is the first extensionElements of a
+// flow, a property of those, or the first key or first value of a property.
+void MessageFlows::start_child(const XmlName& name) {
+  Frame& parent = open_.back();
+  const std::size_t flow = parent.flow;
+  if (parent.role == Role::flow && !parent.extensions_seen &&
+      name.is(kBpmnNamespace, "extensionElements")) {
+    parent.extensions_seen = true;
+    push(Role::extensions, flow);
+  } else if (parent.role == Role::extensions && name.is(kFlowExtensionNamespace, "property")) {
+    push(Role::property, flow);
+    properties_.emplace_back();
+  } else if (parent.role == Role::property && !parent.key_seen && name.local_name() == "key") {
+    parent.key_seen = true;
+    push(Role::key, flow);
+    texts_.emplace_back();
+  } else if (parent.role == Role::property && !parent.value_seen && name.local_name() == "value") {
+    parent.value_seen = true;
+    push(Role::value, flow);
+    texts_.emplace_back();
+  }
+}
+
+void MessageFlows::push(Role role, std::size_t flow) {
+  Frame& frame = open_.emplace_back();
+  frame.depth = depth_;
+  frame.role = role;
+  frame.flow = flow;
+}
+
+void MessageFlows::end_frame() {
   const Frame frame = open_.back();
   open_.pop_back();
   switch (frame.role) {
@@ -43,40 +65,10 @@ void MessageFlows::end_element() {
       record_property(flows_[frame.flow], properties_.back().key, properties_.back().value);
       properties_.pop_back();
       break;
-    case Role::other:
     case Role::flow:
     case Role::extensions:
       break;
   }
-}
-
-void MessageFlows::start_flow(const XmlAttributes& attributes, Frame& frame) {
-  frame.role = Role::flow;
-  frame.flow = flows_.size();
-  MessageFlow& flow = flows_.emplace_back();
-  flow.id = attributes.find("id").value_or("");
-  flow.source_ref = attributes.find("sourceRef").value_or("");
-  flow.target_ref = attributes.find("targetRef").value_or("");
-}
-
-// What an element is to the flow that holds its parent, if anything.
-MessageFlows::Frame MessageFlows::child_of(Frame& parent, const XmlName& name) {
-  Frame child;
-  child.flow = parent.flow;
-  if (parent.role == Role::flow && !parent.extensions_seen &&
-      name.is(kBpmnNamespace, "extensionElements")) {
-    parent.extensions_seen = true;
-    child.role = Role::extensions;
-  } else if (parent.role == Role::extensions && name.is(kFlowExtensionNamespace, "property")) {
-    child.role = Role::property;
-  } else if (parent.role == Role::property && !parent.key_seen && name.local_name() == "key") {
-    parent.key_seen = true;
-    child.role = Role::key;
-  } else if (parent.role == Role::property && !parent.value_seen && name.local_name() == "value") {
-    parent.value_seen = true;
-    child.role = Role::value;
-  }
-  return child;
 }
 
 }  // namespace korvi

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapters/first_child_text.hpp"
+#include "adapters/flow_namespaces.hpp"
 #include "xml/events.hpp"
 
 namespace korvi {
@@ -28,8 +29,20 @@ struct MessageFlow {
 // children, a property with an empty key ignored, a later key replacing an earlier one.
 class MessageFlows final : public XmlEventHandler {
  public:
-  void start_element(const XmlName& name, const XmlAttributes& attributes) override;
-  void end_element() override;
+  void start_element(const XmlName& name, const XmlAttributes& attributes) override {
+    close_text();
+    ++depth_;
+    if (name.is(kBpmnNamespace, "messageFlow")) {
+      start_flow(attributes);
+    } else if (!open_.empty() && open_.back().depth + 1 == depth_) {
+      start_child(name);
+    }
+  }
+  void end_element() override {
+    close_text();
+    if (!open_.empty() && open_.back().depth == depth_) end_frame();
+    --depth_;
+  }
   void characters(std::string_view text) override {
     if (gathers_text()) texts_.back().add(text);
   }
@@ -40,17 +53,18 @@ class MessageFlows final : public XmlEventHandler {
   [[nodiscard]] const std::vector<MessageFlow>& flows() const { return flows_; }
 
  private:
-  enum class Role : std::uint8_t { other, flow, extensions, property, key, value };
-  // What an open element is to the flows. The texts of open properties, keys and values stand on
-  // stacks of their own, so that the frames of all other elements stay small.
+  enum class Role : std::uint8_t { flow, extensions, property, key, value };
+  // An open element that matters to the flows, at `depth` open elements; the others are only
+  // counted. The texts of open properties, keys and values stand on stacks of their own.
   struct Frame {
-    Role role = Role::other;
+    std::size_t depth = 0;
+    Role role = Role::flow;
     // A flow whose first extensionElements child has started.
     bool extensions_seen = false;
     // A property whose first key, or first value, child has started.
     bool key_seen = false;
     bool value_seen = false;
-    // The flow that this element is, or that holds it; for every role but `other`.
+    // The flow that this element is, or that holds it.
     std::size_t flow = 0;
   };
   struct PropertyTexts {
@@ -58,11 +72,13 @@ class MessageFlows final : public XmlEventHandler {
     std::string value;
   };
 
-  void start_flow(const XmlAttributes& attributes, Frame& frame);
-  [[nodiscard]] static Frame child_of(Frame& parent, const XmlName& name);
+  void start_flow(const XmlAttributes& attributes);
+  void start_child(const XmlName& name);
+  void push(Role role, std::size_t flow);
+  void end_frame();
   // A key or value of a property whose first child is still unknown.
   [[nodiscard]] bool gathers_text() const {
-    if (open_.empty()) return false;
+    if (open_.empty() || open_.back().depth != depth_) return false;
     const Role role = open_.back().role;
     return (role == Role::key || role == Role::value) && !texts_.back().is_closed();
   }
@@ -71,6 +87,8 @@ class MessageFlows final : public XmlEventHandler {
   }
 
   std::vector<MessageFlow> flows_;
+  // The number of open elements.
+  std::size_t depth_ = 0;
   std::vector<Frame> open_;
   // One per open property, innermost last.
   std::vector<PropertyTexts> properties_;

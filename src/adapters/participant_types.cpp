@@ -2,37 +2,7 @@
 
 #include <utility>
 
-#include "adapters/flow_namespaces.hpp"
-
 namespace korvi {
-
-void ParticipantTypes::start_element(const XmlName& name, const XmlAttributes& attributes) {
-  close_text();
-  Frame frame;
-  if (awaited_ && open_.size() == awaited_->depth) take_sibling(name, frame);
-  if (name.is(kBpmnNamespace, "participant")) start_participant(attributes, frame);
-  frame.candidate_key = !searching_.empty() && name.local_name() == "key";
-  if (frame.has_text()) texts_.emplace_back();
-  open_.push_back(frame);
-}
-
-void ParticipantTypes::end_element() {
-  close_text();
-  const Frame frame = open_.back();
-  open_.pop_back();
-  if (frame.value_of) resolve(*frame.value_of, texts_.back().value());
-  if (frame.has_text()) texts_.pop_back();
-  if (frame.key_of) {
-    awaited_ = AwaitedSibling{*frame.key_of, open_.size()};
-  } else if (awaited_ && open_.size() < awaited_->depth) {
-    resolve(awaited_->group, std::nullopt);
-    awaited_.reset();
-  }
-  if (frame.searching_participant && !searching_.empty() &&
-      searching_.back() == *frame.searching_participant) {
-    searching_.pop_back();
-  }
-}
 
 ParticipantTable ParticipantTypes::table() const {
   ParticipantTable table;
@@ -42,27 +12,57 @@ ParticipantTable ParticipantTypes::table() const {
   return table;
 }
 
-void ParticipantTypes::start_participant(const XmlAttributes& attributes, Frame& frame) {
+void ParticipantTypes::start_participant(const XmlAttributes& attributes) {
   const std::optional<std::string_view> id = attributes.find("id");
   if (!id) return;
   const std::optional<std::string_view> type = attributes.find("type", kFlowExtensionNamespace);
   participants_.push_back(
       {std::string(*id), type ? std::optional<std::string>(*type) : std::nullopt});
   if (type) return;
-  frame.searching_participant = participants_.size() - 1;
   searching_.push_back(participants_.size() - 1);
+  push().searching_participant = participants_.size() - 1;
+}
+
+void ParticipantTypes::start_candidate_key() {
+  push().candidate_key = true;
+  texts_.emplace_back();
 }
 
 // The element that follows an ended deciding key as its next sibling: a `value` gives the type,
 // anything else gives none.
-void ParticipantTypes::take_sibling(const XmlName& name, Frame& frame) {
+void ParticipantTypes::take_sibling(const XmlName& name) {
   const std::size_t group = awaited_->group;
   awaited_.reset();
   if (name.local_name() == "value") {
-    frame.value_of = group;
+    push().value_of = group;
+    texts_.emplace_back();
   } else {
     resolve(group, std::nullopt);
   }
+}
+
+void ParticipantTypes::end_frame() {
+  const Frame frame = open_.back();
+  open_.pop_back();
+  if (frame.value_of) resolve(*frame.value_of, texts_.back().value());
+  if (frame.has_text()) texts_.pop_back();
+  if (frame.key_of) awaited_ = AwaitedSibling{*frame.key_of, depth_};
+  if (frame.searching_participant && !searching_.empty() &&
+      searching_.back() == *frame.searching_participant) {
+    searching_.pop_back();
+  }
+}
+
+// The parent of a deciding key has ended before any sibling element followed the key.
+void ParticipantTypes::expire_awaited_sibling() {
+  resolve(awaited_->group, std::nullopt);
+  awaited_.reset();
+}
+
+ParticipantTypes::Frame& ParticipantTypes::push() {
+  Frame& frame = open_.emplace_back();
+  frame.depth = depth_;
+  return frame;
 }
 
 // The first child of the innermost open element, which gathers text, is known: markup follows,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapters/first_child_text.hpp"
+#include "adapters/flow_namespaces.hpp"
 #include "xml/events.hpp"
 
 namespace korvi {
@@ -22,8 +23,22 @@ using ParticipantTable = std::unordered_map<std::string, std::string>;
 // text. A participant without a type is left out.
 class ParticipantTypes final : public XmlEventHandler {
  public:
-  void start_element(const XmlName& name, const XmlAttributes& attributes) override;
-  void end_element() override;
+  void start_element(const XmlName& name, const XmlAttributes& attributes) override {
+    close_text();
+    ++depth_;
+    if (awaited_ && depth_ == awaited_->depth) take_sibling(name);
+    if (name.is(kBpmnNamespace, "participant")) {
+      start_participant(attributes);
+    } else if (!searching_.empty() && name.local_name() == "key") {
+      start_candidate_key();
+    }
+  }
+  void end_element() override {
+    close_text();
+    if (!open_.empty() && open_.back().depth == depth_) end_frame();
+    --depth_;
+    if (awaited_ && depth_ + 1 < awaited_->depth) expire_awaited_sibling();
+  }
   void characters(std::string_view text) override {
     if (gathers_text()) texts_.back().add(text);
   }
@@ -41,9 +56,10 @@ class ParticipantTypes final : public XmlEventHandler {
   };
   // Participants whose type one key element decides: what its next sibling tells.
   using Group = std::vector<std::size_t>;
-  // What an open element is to the participants; the texts of candidate keys and of values
-  // stand on a stack of their own, so that the frames of all other elements stay small.
+  // An open element that matters to the participants, at `depth` open elements; the others
+  // are only counted. The texts of candidate keys and of values stand on a stack of their own.
   struct Frame {
+    std::size_t depth = 0;
     // This element is this participant, looking for its key.
     std::optional<std::size_t> searching_participant;
     // This key element decides this group.
@@ -55,17 +71,22 @@ class ParticipantTypes final : public XmlEventHandler {
 
     [[nodiscard]] bool has_text() const { return candidate_key || value_of; }
   };
-  // A group whose key has ended: the next element at `depth` open elements is its key's sibling.
+  // A group whose key has ended: the next element at this depth is its key's sibling.
   struct AwaitedSibling {
     std::size_t group = 0;
     std::size_t depth = 0;
   };
 
-  void start_participant(const XmlAttributes& attributes, Frame& frame);
-  void take_sibling(const XmlName& name, Frame& frame);
+  void start_participant(const XmlAttributes& attributes);
+  void start_candidate_key();
+  void take_sibling(const XmlName& name);
+  void end_frame();
+  void expire_awaited_sibling();
+  [[nodiscard]] Frame& push();
   // A candidate key or a value whose first child is still unknown.
   [[nodiscard]] bool gathers_text() const {
-    return !open_.empty() && open_.back().has_text() && !texts_.back().is_closed();
+    return !open_.empty() && open_.back().depth == depth_ && open_.back().has_text() &&
+           !texts_.back().is_closed();
   }
   void close_text() {
     if (gathers_text()) close_gathered_text();
@@ -78,8 +99,10 @@ class ParticipantTypes final : public XmlEventHandler {
   std::vector<std::size_t> searching_;
   std::vector<Group> groups_;
   std::optional<AwaitedSibling> awaited_;
+  // The number of open elements.
+  std::size_t depth_ = 0;
   std::vector<Frame> open_;
-  // One per open element that has a text, innermost last.
+  // One per open frame that has a text, innermost last.
   std::vector<FirstChildText> texts_;
 };
 
