@@ -36,7 +36,7 @@ std::string download_iflow_zip(HttpClient& client, std::string_view base_url,
                                std::string_view token, std::string_view id,
                                std::string_view version) {
   const HttpRequest request = iflow_zip_request(base_url, token, id, version);
-  return read_iflow_zip_outcome(client.send_together({&request, 1}).front(), id);
+  return read_iflow_zip_outcome(std::move(client.send_together({&request, 1}).front()), id);
 }
 
 }  // namespace korvi
