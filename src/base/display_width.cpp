@@ -14,6 +14,7 @@ struct Character {
 
 // The first character of a non-empty `text`: its length in bytes and its width in columns.
 Character first_character(std::string_view text) noexcept {
+  if (is_printable_ascii(text.front())) return {1, 1};
   const Utf8Character character = decode_utf8_character(text);
   if (!character.code_point) return {1, 1};
   const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(*character.code_point));

@@ -164,6 +164,11 @@ std::string terminal_safe(std::string_view text) {
   std::string safe;
   safe.reserve(text.size());
   while (!text.empty()) {
+    if (is_printable_ascii(text.front())) {
+      safe.push_back(text.front());
+      text.remove_prefix(1);
+      continue;
+    }
     const Utf8Character character = decode_utf8_character(text);
     // A byte outside a well-formed sequence is looked at alone.
     const std::size_t length = character.code_point ? character.length : 1;

@@ -23,6 +23,12 @@ struct Utf8Character {
 // Appends the UTF-8 bytes of `code_point`, a Unicode scalar value, to `text`.
 void append_utf8(std::string& text, char32_t code_point);
 
+// True for the bytes of the ASCII characters from space to tilde, each one column wide and safe
+// on a terminal.
+[[nodiscard]] constexpr bool is_printable_ascii(char byte) noexcept {
+  return byte >= 0x20 && byte < 0x7F;
+}
+
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF).
 [[nodiscard]] bool is_valid_utf8(std::string_view text) noexcept;

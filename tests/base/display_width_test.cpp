@@ -10,8 +10,8 @@ namespace {
 
 TEST(DisplayWidth, CountsTerminalColumns) {
   const std::vector<std::pair<std::string, std::size_t>> cases = {
-      {"", 0},        {"Name", 4},     {"日本", 4},     {"ＡＢ", 4}, {"\xF0\x9F\x98\x80", 2},
-      {"e\u0301", 1}, {"a\u200Bb", 2}, {"\xFF\xC3", 2},
+      {"", 0},        {"Name", 4},     {"日本", 4},     {"ＡＢ", 4},       {"\xF0\x9F\x98\x80", 2},
+      {"e\u0301", 1}, {"a\u200Bb", 2}, {"\xFF\xC3", 2}, {" ~\x7f\x1f", 2},
   };
   for (const auto& [text, width] : cases) EXPECT_EQ(display_width(text), width) << text;
 }
