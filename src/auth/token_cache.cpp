@@ -66,9 +66,13 @@ void save_cached_token(std::string_view profile_name, const CachedToken& token) 
 void remove_cached_token(std::string_view profile_name) {
   const std::filesystem::path path = token_cache_path(profile_name);
   std::error_code error;
+  // Looked up first: on a read-only file system removing a file that is not there fails too. A
+  // name too long for the file system cannot exist.
+  const bool present =
+      std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+  if (!present || error == std::errc::filename_too_long) return;
   std::filesystem::remove(path, error);
-  // A name too long for the file system cannot exist.
-  if (error && error != std::errc::filename_too_long) {
+  if (error) {
     throw Error(fmt::format("failed to remove token cache file: {}", path.string()),
                 Error(error.message()));
   }

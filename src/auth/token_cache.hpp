@@ -26,8 +26,8 @@ namespace korvi {
 void save_cached_token(std::string_view profile_name, const CachedToken& token) noexcept;
 
 // Removes the profile's token cache file when there is one; a name too long to exist counts as
-// none. Throws Error
-// ("failed to remove token cache file: {}" over the system's message) when it stays.
+// none, and so does a missing file on a file system that refuses removals. Throws Error ("failed
+// to remove token cache file: {}" over the system's message) when it stays.
 void remove_cached_token(std::string_view profile_name);
 
 }  // namespace korvi

@@ -194,10 +194,17 @@ ProcessResult KorviHome::run_with_stderr_on_terminal(const std::vector<std::stri
   return spawn(args, environment, {}, 30, StdoutEnd::pipe, StderrEnd::terminal);
 }
 
+ProcessResult KorviHome::run_through(const std::vector<std::string>& launcher,
+                                     const std::vector<std::string>& args,
+                                     const Environment& environment) const {
+  return spawn(args, environment, {}, 30, StdoutEnd::pipe, StderrEnd::pipe, launcher);
+}
+
 ProcessResult KorviHome::spawn(const std::vector<std::string>& args, const Environment& environment,
                                const std::string& input, int timeout_seconds, StdoutEnd end,
-                               StderrEnd err_end) const {
-  std::vector<std::string> argv_texts = {KORVI_BINARY};
+                               StderrEnd err_end, const std::vector<std::string>& launcher) const {
+  std::vector<std::string> argv_texts = launcher;
+  argv_texts.push_back(KORVI_BINARY);
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = environment_entries(root_, environment);
   std::vector<char*> argv = pointers_to(argv_texts);

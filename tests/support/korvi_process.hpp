@@ -61,6 +61,11 @@ class KorviHome {
   // there (a spinner) arrives in `err` unchanged.
   [[nodiscard]] ProcessResult run_with_stderr_on_terminal(
       const std::vector<std::string>& args, const Environment& environment = {}) const;
+  // Runs `launcher` (an absolute path and its own arguments) followed by the korvi binary and
+  // `args`: a launcher such as unshare that ends by running the command it is given.
+  [[nodiscard]] ProcessResult run_through(const std::vector<std::string>& launcher,
+                                          const std::vector<std::string>& args,
+                                          const Environment& environment = {}) const;
 
  private:
   // Where the standard error of a run goes; the test reads it into ProcessResult::err either way.
@@ -69,7 +74,8 @@ class KorviHome {
   [[nodiscard]] ProcessResult spawn(const std::vector<std::string>& args,
                                     const Environment& environment, const std::string& input,
                                     int timeout_seconds, StdoutEnd end,
-                                    StderrEnd err_end = StderrEnd::pipe) const;
+                                    StderrEnd err_end = StderrEnd::pipe,
+                                    const std::vector<std::string>& launcher = {}) const;
 
   std::filesystem::path root_;
 };
