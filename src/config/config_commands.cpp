@@ -6,6 +6,7 @@
 #include "base/error.hpp"
 #include "base/files.hpp"
 #include "config/profile_store.hpp"
+#include "config/store_lock.hpp"
 
 namespace korvi {
 
@@ -22,6 +23,8 @@ void config_list() {
 
 void config_set_default(const std::string& profile) {
   const std::filesystem::path path = config_path();
+  const std::optional<FileLock> lock =
+      with_context("failed to write config", [&] { return lock_store(path); });
   const std::string text =
       with_context("config file not found", [&] { return read_text_file(path); });
   ConfigFile config =
@@ -58,6 +61,11 @@ ConfigFile config_or_new(std::optional<ConfigFile> config, const std::string& pr
 void create_config_dir(const std::filesystem::path& folder) {
   with_context(fmt::format("failed to create config directory: {}", folder.string()),
                [&] { create_private_folder(folder); });
+}
+
+std::optional<FileLock> lock_config_file(const std::filesystem::path& path) {
+  return with_context(fmt::format("failed to write config file: {}", path.string()),
+                      [&] { return lock_store(path); });
 }
 
 void write_config_file(const std::filesystem::path& path, const std::string& text) {

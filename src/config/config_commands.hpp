@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_lock.hpp"
 #include "records/config_file.hpp"
 
 namespace korvi {
@@ -28,6 +29,10 @@ void config_set_default(const std::string& profile);
 // Creates the store's folder with its missing parents; a failure becomes "failed to create config
 // directory: {}" over the system's error.
 void create_config_dir(const std::filesystem::path& folder);
+
+// The store's lock, held by `config set` from reading the store to writing it back; a failure
+// becomes "failed to write config file: {}" over the system's error.
+[[nodiscard]] std::optional<FileLock> lock_config_file(const std::filesystem::path& path);
 
 // Replaces the store file with `text`; a failure becomes "failed to write config file: {}" over
 // the system's error.

@@ -39,9 +39,10 @@ void config_set(const std::string& profile, const std::filesystem::path& file) {
   OauthConfig credentials = parse_credentials(read_oauth_file(file));
   check_required_fields(credentials);
   const std::filesystem::path path = config_path();
+  create_config_dir(path.parent_path());
+  const std::optional<FileLock> lock = lock_config_file(path);
   ConfigFile config = config_or_new(read_existing_config(path), profile);
   config.profiles.insert_or_assign(profile, std::move(credentials));
-  create_config_dir(path.parent_path());
   // A token issued for the earlier credentials must never reach the profile's new URL.
   remove_cached_token(profile);
   write_config_file(path, serialize_config_file(config));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "base/file_lock.hpp"
 #include "base/user_folder.hpp"
 
 namespace korvi {
@@ -204,6 +205,40 @@ TEST_F(FilesTest, RemovesTheTemporariesThatEarlierWritesLeft) {
             (std::vector<std::string>{".other.json.Ab3dE9", ".store.json.Locked",
                                       ".store.json.link00", ".store.json.short",
                                       ".store.json.toolong", "store.json", "store.json.Ab3dE9"}));
+}
+
+// True when another open file of `path` cannot take the lock now.
+bool is_locked(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) ::close(fd);
+  return locked;
+}
+
+TEST_F(FilesTest, LocksAPrivateLockFileAndRemovesItOnRelease) {
+  const fs::path fresh = root_ / ".store.lock";
+  const fs::path left_behind = root_ / ".left.lock";
+  write(left_behind, "");
+  ::chmod(left_behind.c_str(), 0644);
+  for (const fs::path& path : {fresh, left_behind}) {
+    {
+      const FileLock lock(path);
+      EXPECT_TRUE(is_locked(path)) << path;
+      if (path == fresh) {
+        EXPECT_EQ(mode_of(path), 0600u);
+      }
+    }
+    EXPECT_FALSE(fs::exists(path)) << path;
+  }
+}
+
+TEST_F(FilesTest, RefusesALockFileItCannotMakeOrThatIsALink) {
+  fs::create_symlink(root_ / "target", root_ / ".link.lock");
+  EXPECT_EQ(message_of([&] { const FileLock lock(root_ / ".link.lock"); }),
+            "Too many levels of symbolic links");
+  EXPECT_FALSE(fs::exists(root_ / "target"));
+  EXPECT_EQ(message_of([&] { const FileLock lock(root_ / "missing" / ".store.lock"); }),
+            "No such file or directory");
 }
 
 }  // namespace
