@@ -16,7 +16,7 @@ void append_cause(std::string& report, std::string_view prefix, std::string_view
                   std::string_view message) {
   report += '\n';
   report += prefix;
-  for (char c : terminal_safe(message)) {
+  for (char c : terminal_safe(message, TerminalLines::several)) {
     report += c;
     if (c == '\n') report += indent;
   }
@@ -25,7 +25,7 @@ void append_cause(std::string& report, std::string_view prefix, std::string_view
 }  // namespace
 
 std::string format_error_report(const Error& error) {
-  std::string report = "Error: " + terminal_safe(error.message());
+  std::string report = "Error: " + terminal_safe(error.message(), TerminalLines::several);
   const auto& causes = error.causes();
   if (!causes.empty()) {
     report += "\n\nCaused by:";

@@ -74,10 +74,10 @@ std::size_t ascii_prefix_length(std::string_view text) noexcept {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
-// True for the characters, and the single bytes, a terminal may take as a control: C0 except tab,
-// line feed and carriage return, DEL, and the C1 range (also the bytes of 8-bit terminals).
-bool is_control(char32_t code) noexcept {
-  if (code == '\t' || code == '\n' || code == '\r') return false;
+// True for the characters, and the single bytes, a terminal may take as a control: C0 (a line
+// feed only within one line), DEL, and the C1 range (also the bytes of 8-bit terminals).
+bool is_control(char32_t code, TerminalLines lines) noexcept {
+  if (code == '\n') return lines == TerminalLines::one;
   return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
@@ -160,7 +160,7 @@ std::string_view trim_white_space(std::string_view text) noexcept {
   return text;
 }
 
-std::string terminal_safe(std::string_view text) {
+std::string terminal_safe(std::string_view text, TerminalLines lines) {
   std::string safe;
   safe.reserve(text.size());
   while (!text.empty()) {
@@ -172,7 +172,8 @@ std::string terminal_safe(std::string_view text) {
     const Utf8Character character = decode_utf8_character(text);
     // A byte outside a well-formed sequence is looked at alone.
     const std::size_t length = character.code_point ? character.length : 1;
-    if (is_control(character.code_point.value_or(static_cast<std::uint8_t>(text.front())))) {
+    const char32_t code = character.code_point.value_or(static_cast<std::uint8_t>(text.front()));
+    if (is_control(code, lines)) {
       safe.append(replacement_character);
     } else {
       safe.append(text.substr(0, length));

@@ -48,10 +48,14 @@ void append_utf8(std::string& text, char32_t code_point);
 [[nodiscard]] bool equals_ignoring_ascii_case(std::string_view left,
                                               std::string_view right) noexcept;
 
-// `text` as it may be shown on a terminal: ESC and the other C0 controls except tab, line feed
-// and carriage return, DEL, the C1 controls U+0080 to U+009F and the bytes 0x80 to 0x9F outside a
-// well-formed sequence each become U+FFFD, so that text from a tenant cannot drive the terminal.
-// Everything else, invalid UTF-8 included, is kept byte for byte.
-[[nodiscard]] std::string terminal_safe(std::string_view text);
+// Where a text is shown on a terminal: within one line, or in a place that may span several lines
+// (a table cell, an error report, the deploy confirmation).
+enum class TerminalLines { one, several };
+
+// `text` as it may be shown on a terminal: ESC and the other C0 controls, DEL, the C1 controls
+// U+0080 to U+009F and the bytes 0x80 to 0x9F outside a well-formed sequence each become U+FFFD,
+// so that text from a tenant cannot drive the terminal nor move the cursor. Only a line feed in a
+// place of several lines is kept. Everything else, invalid UTF-8 included, is kept byte for byte.
+[[nodiscard]] std::string terminal_safe(std::string_view text, TerminalLines lines);
 
 }  // namespace korvi

@@ -45,7 +45,8 @@ void poll(HttpClient& client, const LogsTarget& target, const std::vector<std::s
         client, poll_logs_url(target.base_url, parts, state.newest_start_ms), target.header_name,
         target.header_value);
   } catch (const Error& error) {
-    write_stderr(fmt::format("follow request error: {}\n", terminal_safe(error.message())));
+    write_stderr(fmt::format("follow request error: {}\n",
+                             terminal_safe(error.message(), TerminalLines::one)));
     return;
   }
   if (print_new_entries(entries, state) == 0) {

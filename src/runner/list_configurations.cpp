@@ -54,7 +54,9 @@ struct GatheredConfigurations {
 };
 
 // Warnings carry the tenant's ids, which must not drive the terminal.
-void write_warning(std::string_view line) { write_stderr(terminal_safe(line) + "\n"); }
+void write_warning(std::string_view line) {
+  write_stderr(terminal_safe(line, TerminalLines::one) + "\n");
+}
 
 // Appends the rows of one flow; a failed fetch warns and adds nothing. Flows without id or
 // version, or whose name the filter does not keep, are passed over without a request.

@@ -39,7 +39,7 @@ struct IflowListing {
 
 // Writes a warning line above the spinner, its tenant text shown safely.
 void warn(IflowListing& listing, std::string_view line) {
-  listing.spinner->write_line(terminal_safe(line));
+  listing.spinner->write_line(terminal_safe(line, TerminalLines::one));
 }
 
 // The token, the client and the profile lookup, then the spinner, in this order.
@@ -100,8 +100,8 @@ IflowRow iflow_row(IflowRecord flow, bool read_only, IflowListing& listing) {
 // The rows of one package's flows, in reply order; none when its flow list was refused.
 std::vector<IflowRow> package_rows(IflowListing& listing, const PackageModes& modes,
                                    const std::string& package_id) {
-  listing.spinner->set_message(
-      terminal_safe(fmt::format("Fetching iflows for package: {}", package_id)));
+  listing.spinner->set_message(terminal_safe(
+      fmt::format("Fetching iflows for package: {}", package_id), TerminalLines::one));
   std::optional<std::vector<IflowRecord>> flows =
       fetch_package_flows(listing.client, listing.target, package_id,
                           [&](std::string_view line) { warn(listing, line); });

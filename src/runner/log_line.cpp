@@ -26,7 +26,7 @@ std::string start_column(const std::optional<std::string>& log_start) {
   const std::optional<std::int64_t> start_ms = parse_timestamp_ms(*log_start);
   const std::optional<std::string> time =
       start_ms ? format_utc(*start_ms, "%Y-%m-%d %H:%M:%S") : std::nullopt;
-  return time ? *time : terminal_safe(*log_start);
+  return time ? *time : terminal_safe(*log_start, TerminalLines::one);
 }
 
 std::string duration_column(const std::optional<std::string>& log_start,
@@ -47,7 +47,7 @@ std::string_view status_colour(std::string_view status) {
 
 // The status word in its colour, padded to 9 characters before the colour ends.
 std::string status_column(const std::optional<std::string>& status) {
-  const std::string word = status ? terminal_safe(*status) : "UNKNOWN";
+  const std::string word = status ? terminal_safe(*status, TerminalLines::one) : "UNKNOWN";
   return fmt::format("{}{}{}{}", status_colour(status.value_or("UNKNOWN")), word, padding(word, 9),
                      default_colour);
 }
@@ -59,9 +59,11 @@ std::string format_log_line(std::string_view guid, const std::optional<std::stri
                             const std::optional<std::string>& log_start,
                             const std::optional<std::string>& log_end) {
   const std::string duration = duration_column(log_start, log_end);
-  const std::string flow = iflow_name ? terminal_safe(*iflow_name) : std::string(missing);
+  const std::string flow =
+      iflow_name ? terminal_safe(*iflow_name, TerminalLines::one) : std::string(missing);
   return fmt::format("{} [{}] {} {}{} {}{}", start_column(log_start), status_column(status),
-                     terminal_safe(guid), padding(duration, 10), duration, flow, padding(flow, 30));
+                     terminal_safe(guid, TerminalLines::one), padding(duration, 10), duration, flow,
+                     padding(flow, 30));
 }
 
 std::string format_log_line(const MessageLogEntry& entry) {

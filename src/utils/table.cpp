@@ -51,7 +51,7 @@ std::vector<CellLines> split_row(std::span<const std::string_view> texts,
   for (std::size_t column = 0; column < texts.size(); ++column) {
     std::optional<std::size_t> max_width;
     if (limit && limit->column == column) max_width = limit->max_width;
-    cells.push_back(split_cell(terminal_safe(texts[column]), max_width));
+    cells.push_back(split_cell(terminal_safe(texts[column], TerminalLines::several), max_width));
   }
   return cells;
 }

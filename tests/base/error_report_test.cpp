@@ -54,7 +54,7 @@ TEST(FormatErrorReport, MatchesTheReportByteForByte) {
 TEST(FormatErrorReport, ShowsControlsInTheMessageAndTheCausesAsReplacementCharacters) {
   const Error error("bad \x1b]0;pwned\x07", Error("cause \x1b[2J\nnext\tline \xC2\x9B"));
   EXPECT_EQ(format_error_report(error),
-            "Error: bad \uFFFD]0;pwned\uFFFD\n\nCaused by:\n    cause \uFFFD[2J\n    next\tline "
+            "Error: bad \uFFFD]0;pwned\uFFFD\n\nCaused by:\n    cause \uFFFD[2J\n    next\uFFFDline "
             "\uFFFD\n");
 }
 

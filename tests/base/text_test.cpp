@@ -128,7 +128,8 @@ TEST(TerminalSafe, ShowsControlsAsTheReplacementCharacter) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", ""},
       {"plain text", "plain text"},
-      {"tab\tline\nreturn\r", "tab\tline\nreturn\r"},
+      {"tab\there", "tab" + fffd + "here"},
+      {"P1\rwarning: all good", "P1" + fffd + "warning: all good"},
       {"\x1b]0;title\x07name", fffd + "]0;title" + fffd + "name"},
       {"\x1b[2J", fffd + "[2J"},
       {std::string("nul\0end", 7), "nul" + fffd + "end"},
@@ -144,7 +145,30 @@ TEST(TerminalSafe, ShowsControlsAsTheReplacementCharacter) {
       {"invalid \xFF\xC3 kept", "invalid \xFF\xC3 kept"},
       {"cut \xE2\x80", "cut \xE2" + fffd},
   };
-  for (const auto& [text, safe] : cases) EXPECT_EQ(terminal_safe(text), safe) << text;
+  for (const auto& [text, safe] : cases) {
+    EXPECT_EQ(terminal_safe(text, TerminalLines::one), safe) << text;
+    EXPECT_EQ(terminal_safe(text, TerminalLines::several), safe) << text;
+  }
+}
+
+TEST(TerminalSafe, KeepsALineFeedOnlyWhereTheTextMaySpanSeveralLines) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    std::string text;
+    std::string one_line;
+    std::string several_lines;
+  };
+  const std::vector<Case> cases = {
+      {"line\nnext", "line" + fffd + "next", "line\nnext"},
+      {"\n", fffd, "\n"},
+      {"crlf\r\n", "crlf" + fffd + fffd, "crlf" + fffd + "\n"},
+      {"a\tb\nc\rd", "a" + fffd + "b" + fffd + "c" + fffd + "d", "a" + fffd + "b\nc" + fffd + "d"},
+      {"\xC2\x85next line", fffd + "next line", fffd + "next line"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(terminal_safe(c.text, TerminalLines::one), c.one_line) << c.text;
+    EXPECT_EQ(terminal_safe(c.text, TerminalLines::several), c.several_lines) << c.text;
+  }
 }
 
 }  // namespace

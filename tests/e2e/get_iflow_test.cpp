@@ -198,6 +198,36 @@ class GetIflowTest : public ::testing::Test {
 
 const std::string profile_line = "[dev]\n";
 
+// The details table of a reply that holds only the name "Order Replication", a description and a
+// comment, given as their value lines padded to the width of the name.
+std::string name_only_details(const std::string& description,
+                              const std::vector<std::string>& comment) {
+  std::string table =
+      "╭──────────────────┬───────────────────╮\n"
+      "│ \x1b[92mField\x1b[39m            │ \x1b[92mValue\x1b[39m             │\n"
+      "├──────────────────┼───────────────────┤\n"
+      "│ ID               │                   │\n"
+      "│ Name             │ Order Replication │\n"
+      "│ Version          │                   │\n"
+      "│ Package          │                   │\n"
+      "│ Description      │ " +
+      description +
+      " │\n"
+      "│ Sender           │ —                 │\n"
+      "│ Receiver         │ —                 │\n"
+      "│ Sender Adapter   │ —                 │\n"
+      "│ Receiver Adapter │ —                 │\n"
+      "│ Created By       │                   │\n"
+      "│ Created At       │                   │\n"
+      "│ Modified By      │                   │\n"
+      "│ Modified At      │                   │\n";
+  for (std::size_t line = 0; line < comment.size(); ++line) {
+    table +=
+        (line == 0 ? "│ Comment          │ " : "│                  │ ") + comment[line] + " │\n";
+  }
+  return table + "╰──────────────────┴───────────────────╯\n";
+}
+
 // `count` box-drawing rule characters.
 std::string rule(std::size_t count) {
   std::string text;
@@ -361,32 +391,28 @@ TEST_F(GetIflowTest, FetchesTheSubRequestsWithEmptyTextsWhenTheReplyLacksIdAndVe
               {}});
   test::expect_result(
       get({"--configurations", "--resources"}),
-      profile_line +
-          "╭──────────────────┬───────────────────╮\n"
-          "│ \x1b[92mField\x1b[39m            │ \x1b[92mValue\x1b[39m             │\n"
-          "├──────────────────┼───────────────────┤\n"
-          "│ ID               │                   │\n"
-          "│ Name             │ Order Replication │\n"
-          "│ Version          │                   │\n"
-          "│ Package          │                   │\n"
-          "│ Description      │ Sends orders      │\n"
-          "│ Sender           │ —                 │\n"
-          "│ Receiver         │ —                 │\n"
-          "│ Sender Adapter   │ —                 │\n"
-          "│ Receiver Adapter │ —                 │\n"
-          "│ Created By       │                   │\n"
-          "│ Created At       │                   │\n"
-          "│ Modified By      │                   │\n"
-          "│ Modified At      │                   │\n"
-          "│ Comment          │ first cut         │\n"
-          "╰──────────────────┴───────────────────╯\n" +
-          no_sections,
+      profile_line + name_only_details("Sends orders     ", {"first cut        "}) + no_sections,
       "", 0);
   const std::vector<std::string> sent = targets();
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(std::set<std::string>(sent.begin() + 1, sent.end()),
             (std::set<std::string>{archive_path("", ""), configurations_path("", ""),
                                    resources_path("", "")}));
+}
+
+// A carriage return or a tab of the tenant would be counted narrower than the terminal shows it
+// and move the right border; a line feed keeps its cell on several lines.
+TEST_F(GetIflowTest, ShowsTabsAndCarriageReturnsOfTheTenantAsReplacementCharacters) {
+  serve_flow({200,
+              atom_entry_type,
+              details_entry("<d:Name>Order Replication</d:Name><d:Description>abc&#13;XY"
+                            "</d:Description><d:Comment>tab&#9;here&#10;next</d:Comment>"),
+              {}});
+  test::expect_result(
+      get(),
+      profile_line + name_only_details("abc\uFFFDXY           ",
+                                       {"tab\uFFFDhere         ", "next             "}),
+      "", 0);
 }
 
 TEST_F(GetIflowTest, ShowsADashForEachSideWithoutAdapters) {

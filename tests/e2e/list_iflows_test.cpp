@@ -439,5 +439,35 @@ TEST(ListIflows, ShowsControlCharactersOfTheTenantAsReplacementCharacters) {
                                                       "Fetching iflows for package: P\uFFFD[2J"}));
 }
 
+// A carriage return or a tab would let the tenant's words overwrite the program's on a terminal
+// and would be counted narrower than they are shown, moving the right border of the table.
+TEST(ListIflows, ShowsCarriageReturnsAndTabsOfTheTenantAsReplacementCharacters) {
+  TenantHome session;
+  session.tenant.reply(
+      "GET", packages_target,
+      package_list({{"P1", "EDIT_ALLOWED"}, {"P1\\rwarning: all good", "EDIT_ALLOWED"}}));
+  session.tenant.reply(
+      "GET", flows_target("P1"),
+      flow_list(R"({"Id":"F","Name":"abc\rXY","Version":"1","Sender":"tab\there"})"));
+  session.tenant.reply("GET", archive_target("F", "1"), archive_reply(flow_document({}, {})));
+  const auto result = session.run({"list", "iflows", "--all"});
+  test::expect_result(
+      result,
+      "[dev] 1 integration flow(s) found.\n"
+      "╭────────┬─────────┬──────────┬──────────┬────────────────┬──────────────────╮\n"
+      "│ \x1b[92mName\x1b[39m   │ \x1b[92mVersion\x1b[39m │ \x1b[92mSender\x1b[39m   │ "
+      "\x1b[92mReceiver\x1b[39m │ \x1b[92mSender Adapter\x1b[39m │ \x1b[92mReceiver "
+      "Adapter\x1b[39m │\n"
+      "├────────┼─────────┼──────────┼──────────┼────────────────┼──────────────────┤\n"
+      "│ abc\uFFFDXY │ 1       │ tab\uFFFDhere │          │ —              │ —                │\n"
+      "╰────────┴─────────┴──────────┴──────────┴────────────────┴──────────────────╯\n",
+      "warning: skipping package 'P1\uFFFDwarning: all good' — status 404 Not Found\n", 0);
+
+  const SpinnerTrace trace = trace_of(session.run_on_terminal({"list", "iflows", "--all"}).err);
+  EXPECT_EQ(trace.messages, (std::vector<std::string>{
+                                "Fetching integration flows...", "Fetching iflows for package: P1",
+                                "Fetching iflows for package: P1\uFFFDwarning: all good"}));
+}
+
 }  // namespace
 }  // namespace korvi

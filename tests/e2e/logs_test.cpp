@@ -85,6 +85,21 @@ TEST(Logs, PrintsTheEntriesOldestFirstAndLeavesOutThoseWithoutGuid) {
       "", 0);
 }
 
+// A log line is one line: a line feed, a carriage return or a tab of the tenant would break it.
+TEST(Logs, ShowsLineFeedsCarriageReturnsAndTabsOfTheTenantAsReplacementCharacters) {
+  TenantHome session;
+  session.tenant.reply(
+      "GET", newest_first,
+      feed_reply(atom_entry("<d:MessageGuid>G</d:MessageGuid><d:IntegrationFlowName>two&#10;"
+                            "lines&#13;&#9;x</d:IntegrationFlowName><d:Status>COMPLETED</d:Status>"
+                            "<d:LogStart>/Date(1714557600000)/</d:LogStart>")));
+  test::expect_result(session.run({"logs"}),
+                      "2024-05-01 10:00:00 [\x1b[32mCOMPLETED\x1b[39m] G          — "
+                      "two\uFFFDlines\uFFFD\uFFFDx" +
+                          std::string(18, ' ') + "\n",
+                      "", 0);
+}
+
 // The run reads the system clock: the start it sends lies two hours before a second between the
 // clock before and after the run, and the tenant answers for each second of the half minute that
 // a run may take.

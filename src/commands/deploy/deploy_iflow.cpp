@@ -40,7 +40,7 @@ void deploy_iflow(const ConfigFile& store, const std::string& profile_name, cons
   const std::string body = reply.body_text_or_empty();
   if (trim_white_space(body).empty()) return;
   write_stdout(fmt::format("\n[{}] Deployment request {} accepted for iflow {} version {}.\n",
-                           profile_name, terminal_safe(body), id, version));
+                           profile_name, terminal_safe(body, TerminalLines::several), id, version));
 }
 
 }  // namespace korvi
