@@ -6,6 +6,7 @@
 
 #include "base/error.hpp"
 #include "base/files.hpp"
+#include "base/foreign_files.hpp"
 #include "base/user_folder.hpp"
 #include "http/header_value.hpp"
 #include "json/records.hpp"
@@ -38,9 +39,11 @@ std::filesystem::path token_cache_path(std::string_view profile_name) {
 }
 
 std::optional<CachedToken> load_cached_token(std::string_view profile_name) {
+  const std::filesystem::path path = token_cache_path(profile_name);
+  // A token that another user could have planted is never sent.
+  refuse_foreign_files(path);
   try {
-    const std::optional<std::string> text =
-        read_text_file_if_present(token_cache_path(profile_name));
+    const std::optional<std::string> text = read_text_file_if_present(path);
     if (!text) return std::nullopt;
     std::optional<CachedToken> token = parse_json<std::optional<CachedToken>>(*text);
     if (token && !is_valid_header_value(token->access_token)) return std::nullopt;

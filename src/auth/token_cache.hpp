@@ -18,7 +18,8 @@ namespace korvi {
 [[nodiscard]] std::filesystem::path token_cache_path(std::string_view profile_name);
 
 // The cached token of the profile; nothing when the file is missing, unreadable, `null`, not
-// a valid record or its token cannot be sent in a header.
+// a valid record or its token cannot be sent in a header. Throws the Error of
+// refuse_foreign_files when another user controls the file or its folder.
 [[nodiscard]] std::optional<CachedToken> load_cached_token(std::string_view profile_name);
 
 // Writes the profile's token cache file, readable by the current user only, creating the folder

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/error.hpp"
+#include "base/foreign_files.hpp"
 #include "base/text.hpp"
 
 namespace korvi {
@@ -183,6 +184,7 @@ void create_private_folder(const std::filesystem::path& folder) {
 }
 
 void write_private_file(const std::filesystem::path& link_or_file, std::string_view content) {
+  refuse_foreign_files(link_or_file);
   const std::filesystem::path path = follow_final_links(link_or_file);
   // A file the current user may not write stays as it is, as it would with writing in place.
   if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) throw system_error(errno);

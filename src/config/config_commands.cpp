@@ -5,6 +5,7 @@
 #include "base/console.hpp"
 #include "base/error.hpp"
 #include "base/files.hpp"
+#include "base/foreign_files.hpp"
 #include "config/profile_store.hpp"
 #include "config/store_lock.hpp"
 
@@ -23,6 +24,7 @@ void config_list() {
 
 void config_set_default(const std::string& profile) {
   const std::filesystem::path path = config_path();
+  refuse_foreign_files(path);
   const std::optional<FileLock> lock =
       with_context("failed to write config", [&] { return lock_store(path); });
   const std::string text =

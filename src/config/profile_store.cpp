@@ -6,6 +6,7 @@
 
 #include "base/error.hpp"
 #include "base/files.hpp"
+#include "base/foreign_files.hpp"
 #include "base/text.hpp"
 #include "base/user_folder.hpp"
 
@@ -15,6 +16,7 @@ std::filesystem::path config_path() { return user_folder() / "config.json"; }
 
 ConfigFile load_config() {
   const std::filesystem::path path = config_path();
+  refuse_foreign_files(path);
   const std::string text = with_context(
       fmt::format("config file not found at {}. Run 'korvi config set <profile> <file>' first.",
                   path.string()),

@@ -12,7 +12,8 @@ namespace korvi {
 // Where the profile store lies: `config.json` in the per-user folder; worked out afresh each time.
 [[nodiscard]] std::filesystem::path config_path();
 
-// The profile store, for the commands that work on a tenant. Throws Error "config file not
+// The profile store, for the commands that work on a tenant. Throws the Error of
+// refuse_foreign_files when another user controls the store or its folder, "config file not
 // found at …" (cause: the system's error) when it cannot be read, and "invalid config format. …"
 // (no cause) when it is not a store or holds no profile.
 [[nodiscard]] ConfigFile load_config();

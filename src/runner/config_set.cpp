@@ -5,6 +5,7 @@
 #include "auth/token_cache.hpp"
 #include "base/console.hpp"
 #include "base/error.hpp"
+#include "base/foreign_files.hpp"
 #include "base/text.hpp"
 #include "config/config_commands.hpp"
 #include "config/profile_store.hpp"
@@ -40,6 +41,7 @@ void config_set(const std::string& profile, const std::filesystem::path& file) {
   check_required_fields(credentials);
   const std::filesystem::path path = config_path();
   create_config_dir(path.parent_path());
+  refuse_foreign_files(path);
   const std::optional<FileLock> lock = lock_config_file(path);
   ConfigFile config = config_or_new(read_existing_config(path), profile);
   config.profiles.insert_or_assign(profile, std::move(credentials));

@@ -207,6 +207,21 @@ TEST_F(FilesTest, RemovesTheTemporariesThatEarlierWritesLeft) {
                                       ".store.json.toolong", "store.json", "store.json.Ab3dE9"}));
 }
 
+// Korvi's own readers refuse such a folder first; the writer refuses it too, should it change
+// in between.
+TEST_F(FilesTest, RefusesToWriteInAFolderThatOthersMayWrite) {
+  const std::vector<std::pair<unsigned, std::string>> cases = {
+      {0777, "writable by others"}, {0702, "writable by others"}, {0720, "writable by its group"}};
+  for (const auto& [mode, fault] : cases) {
+    const fs::path folder = root_ / ("shared" + std::to_string(mode));
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), mode);
+    EXPECT_EQ(message_of([&] { write_private_file(folder / "store.json", "secret"); }),
+              folder.string() + " is " + fault);
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{}) << mode;
+  }
+}
+
 // True when another open file of `path` cannot take the lock now.
 bool is_locked(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/store_fixture.hpp"
+#include "support/korvi_process.hpp"
+
+namespace korvi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* credentials =
+    R"({"createdate":"c","clientid":"id","clientsecret":"s","tokenurl":"https://a/t","url":"https://b"})";
+
+constexpr unsigned other_user = 65534;
+
+constexpr const char* needs_root =
+    "handing a file to user 65534 (nobody) needs root; run the suite as root to play another user";
+
+// What lies in a folder: each name with its content ("<folder>" for a folder, "<link>" for a
+// link); nothing for a folder that does not exist.
+std::map<std::string, std::string> contents_of(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  std::error_code missing;
+  for (const auto& entry : fs::directory_iterator(folder, missing)) {
+    std::string content = "<folder>";
+    if (entry.is_symlink()) {
+      content = "<link>";
+    } else if (entry.is_regular_file()) {
+      std::ifstream file(entry.path(), std::ios::binary);
+      content.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    contents[entry.path().filename().string()] = content;
+  }
+  return contents;
+}
+
+// One way another user gets to control the files: how it is set up and what korvi then says.
+struct Foreign {
+  std::string name;
+  std::function<void(const KorviHome&)> set_up;
+  std::function<std::string(const KorviHome&)> refusal;
+};
+
+// Every command that reads or writes the store fails with the refusal alone and leaves the
+// folder (and a store kept elsewhere) as it was.
+void expect_refused_everywhere(const Foreign& foreign) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"config", "list"},
+      {"config", "set", "dev", "oauth.json"},
+      {"config", "set", "new", "oauth.json"},
+      {"config", "set-default", "dev"},
+      {"list", "packages"},
+  };
+  for (const auto& args : commands) {
+    const KorviHome home;
+    home.write_file("oauth.json", credentials);
+    home.write_file(store_file(home), dev_store);
+    foreign.set_up(home);
+    const std::map<std::string, std::string> before = contents_of(home.config_dir());
+    const std::map<std::string, std::string> elsewhere_before =
+        contents_of(home.root() / "elsewhere");
+    const ProcessResult result = home.run(args);
+    EXPECT_EQ(result.err, "Error: " + foreign.refusal(home) + "\n")
+        << foreign.name << ", " << args[1];
+    EXPECT_EQ(result.out, "") << foreign.name << ", " << args[1];
+    EXPECT_EQ(result.status, 1) << foreign.name << ", " << args[1];
+    EXPECT_EQ(contents_of(home.config_dir()), before) << foreign.name << ", " << args[1];
+    EXPECT_EQ(contents_of(home.root() / "elsewhere"), elsewhere_before) << foreign.name;
+  }
+}
+
+TEST(ForeignFiles, AFolderThatOthersMayWriteIsRefused) {
+  const std::vector<Foreign> cases = {
+      {"writable by all", [](const KorviHome& home) { ::chmod(home.config_dir().c_str(), 0777); },
+       [](const KorviHome& home) { return home.config_dir().string() + " is writable by others"; }},
+      {"writable by others",
+       [](const KorviHome& home) { ::chmod(home.config_dir().c_str(), 0703); },
+       [](const KorviHome& home) { return home.config_dir().string() + " is writable by others"; }},
+      {"writable by its group",
+       [](const KorviHome& home) { ::chmod(home.config_dir().c_str(), 0770); },
+       [](const KorviHome& home) {
+         return home.config_dir().string() + " is writable by its group";
+       }},
+  };
+  for (const Foreign& foreign : cases) expect_refused_everywhere(foreign);
+}
+
+TEST(ForeignFiles, AFolderOrStoreOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << needs_root;
+  const std::vector<Foreign> cases = {
+      {"folder of another user",
+       [](const KorviHome& home) { ::chown(home.config_dir().c_str(), other_user, 0); },
+       [](const KorviHome& home) {
+         return home.config_dir().string() + " is owned by user 65534";
+       }},
+      {"store of another user",
+       [](const KorviHome& home) { ::chown(store_path(home).c_str(), other_user, 0); },
+       [](const KorviHome& home) { return store_path(home).string() + " is owned by user 65534"; }},
+      {"link to a store of another user",
+       [](const KorviHome& home) {
+         home.write_file("elsewhere/store.json", dev_store);
+         ::chown((home.root() / "elsewhere" / "store.json").c_str(), other_user, 0);
+         fs::remove(store_path(home));
+         fs::create_symlink(home.root() / "elsewhere" / "store.json", store_path(home));
+       },
+       [](const KorviHome& home) { return store_path(home).string() + " is owned by user 65534"; }},
+  };
+  for (const Foreign& foreign : cases) expect_refused_everywhere(foreign);
+}
+
+// A token that another user planted is neither sent nor replaced.
+TEST(ForeignFiles, ATokenCacheOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << needs_root;
+  const KorviHome home;
+  home.write_file(store_file(home), dev_store);
+  const fs::path cache = home.config_dir() / "token_cache_dev.json";
+  const std::string planted = R"({"access_token":"planted","expires_at":18446744073709551615})";
+  home.write_file("xdg/korvi/token_cache_dev.json", planted);
+  ::chown(cache.c_str(), other_user, 0);
+  const ProcessResult result = home.run({"list", "packages"});
+  EXPECT_EQ(result.err, "Error: " + cache.string() + " is owned by user 65534\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(home.read_file("xdg/korvi/token_cache_dev.json"), planted);
+}
+
+}  // namespace
+}  // namespace korvi::test
