@@ -160,6 +160,10 @@ struct Transfer {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
     if (request.method == HttpMethod::post) {
+      // curl sends a request once more when a reused connection dies before any reply byte; a
+      // POST the server may have carried out goes out on a new connection, which curl never does
+      // that for.
+      curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
       // An absent body is sent as an empty one; curl must never fall back to reading stdin.
       const std::string& body = request.body ? *request.body : std::string();
       curl_easy_setopt(curl, CURLOPT_POST, 1L);

@@ -72,6 +72,19 @@ TEST(DeployBulk, StopsAtTheFirstFailureAndReportsItBelowTheClearedSpinner) {
   session.expect_deploys({deploy_target("A", "1"), deploy_target("B", "2")});
 }
 
+TEST(DeployBulk, StopsAtADeployRequestLeftUnansweredWithoutSendingItAgain) {
+  DeployHome session;
+  session.home.write_file("batch.csv", "id,version\nA,1\nB,2\nC,3\n");
+  session.reply_to_deploy("A", "1", {202, {}, "r1", {}});
+  session.tenant.close_unanswered("POST", deploy_target("B", "2"));
+  session.reply_to_deploy("B", "2", {202, {}, "r2", {}});
+  session.reply_to_deploy("C", "3", {202, {}, "r3", {}});
+  expect_result(session.run({"deploy", "batch.csv"}), accepted("r1", "A", "1"),
+                "Error: failed to send deploy request\n\nCaused by:\n    Empty reply from server\n",
+                1);
+  session.expect_deploys({deploy_target("A", "1"), deploy_target("B", "2")});
+}
+
 TEST(DeployBulk, FailsBeforeAnyRequestWhenTheFileGivesNoDeployment) {
   struct Case {
     std::string content;

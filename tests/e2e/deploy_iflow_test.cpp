@@ -101,6 +101,19 @@ TEST(DeployIflow, ReportsARefusedDeployWithItsBody) {
   }
 }
 
+// The tenant takes the deploy request and loses the connection before replying: the flow may be
+// deploying, so the request is not sent again, as curl would on the kept-alive connection of the
+// CSRF fetch.
+TEST(DeployIflow, SendsTheDeployRequestOnceWhenTheTenantClosesWithoutAReply) {
+  DeployHome session;
+  session.tenant.close_unanswered("POST", deploy_target("A", "1"));
+  session.reply_to_deploy("A", "1", {202, {}, "again", {}});
+  expect_result(session.run({"deploy", "iflow", "A", "1"}), "",
+                "Error: failed to send deploy request\n\nCaused by:\n    Empty reply from server\n",
+                1);
+  session.expect_deploys({deploy_target("A", "1")});
+}
+
 TEST(DeployIflow, SendsTheIdAndVersionAsTypedLeavingTheEncodingToTheUrl) {
   DeployHome session;
   const std::string target = deploy_target("%20My%20Flow%20%C3%A9%27s%27", "1.0%20");

@@ -127,6 +127,31 @@ TEST_F(HttpClientTest, ReusesItsConnection) {
   EXPECT_EQ(requests[0].connection, requests[1].connection);
 }
 
+// The tenant takes the second request on a kept-alive connection and closes it without a reply.
+// curl sends a GET once more on a new connection, but a POST that may have been carried out is
+// never sent again.
+TEST_F(HttpClientTest, SendsAPostOnlyOnceWhereAGetIsSentAgain) {
+  tenant.reply("GET", "/first", {200, {}, "", {}});
+  tenant.reply("GET", "/x", {200, {}, "again", {}});
+  tenant.reply("POST", "/x", {200, {}, "again", {}});
+  for (const HttpMethod method : {HttpMethod::get, HttpMethod::post}) {
+    const std::string name = method == HttpMethod::get ? "GET" : "POST";
+    tenant.close_unanswered(name, "/x");
+    (void)client.send({HttpMethod::get, tenant.url() + "/first", {}, {}});
+    const HttpRequest request{method, tenant.url() + "/x", {}, {}};
+    if (method == HttpMethod::get) {
+      EXPECT_EQ(client.send(request).body_bytes(), "again");
+    } else {
+      EXPECT_EQ(test::thrown_error([&] { (void)client.send(request); }), "Empty reply from server");
+    }
+  }
+  std::vector<std::string> sent;
+  for (const auto& request : tenant.requests())
+    sent.push_back(request.method + " " + request.target);
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"GET /first", "GET /x", "GET /x", "GET /first", "POST /x"}));
+}
+
 TEST_F(HttpClientTest, RefusesAUrlThatIsNotAbsoluteAndSendsNothing) {
   try {
     (void)client.send({HttpMethod::get, "127.0.0.1/token", {}, {}});

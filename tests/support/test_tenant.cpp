@@ -156,6 +156,11 @@ void TestTenant::handle(ReplyHandler handler) {
   handler_ = std::make_shared<const ReplyHandler>(std::move(handler));
 }
 
+void TestTenant::close_unanswered(const std::string& method, const std::string& target) {
+  const std::lock_guard lock(mutex_);
+  unanswered_.insert({method, target});
+}
+
 std::vector<RecordedRequest> TestTenant::requests() const {
   const std::lock_guard lock(mutex_);
   return requests_;
@@ -212,6 +217,14 @@ void TestTenant::record_reply(std::size_t index) {
   requests_[index].replied_at = events_++;
 }
 
+bool TestTenant::take_unanswered(const RecordedRequest& request) {
+  const std::lock_guard lock(mutex_);
+  const auto found = unanswered_.find({request.method, request.target});
+  if (found == unanswered_.end()) return false;
+  unanswered_.erase(found);
+  return true;
+}
+
 CannedReply TestTenant::next_reply(const RecordedRequest& request) {
   std::shared_ptr<const ReplyHandler> handler;
   {
@@ -258,6 +271,7 @@ void TestTenant::serve_connection(int fd, std::size_t connection) {
     buffer.erase(0, *body_length);
 
     const std::size_t index = record_arrival(request);
+    if (take_unanswered(request)) return;
     wait_while_held(request);
     const CannedReply reply = next_reply(request);
     record_reply(index);

@@ -76,6 +76,10 @@ class TestTenant {
   // Answers the requests that no canned reply matches with `handler`, which the connection threads
   // may call at the same time.
   void handle(ReplyHandler handler);
+  // Reads the next request of `method` and `target` and then closes its connection without
+  // sending a byte of reply, as a tenant does that takes a request and loses the connection; the
+  // requests of that key after it are answered as usual.
+  void close_unanswered(const std::string& method, const std::string& target);
   [[nodiscard]] std::vector<RecordedRequest> requests() const;
 
   // Holds back the replies to the requests of these keys until each of them has arrived, or
@@ -98,6 +102,8 @@ class TestTenant {
   // Waits while the hold keeps this request's reply back.
   void wait_while_held(const RecordedRequest& request);
   void record_reply(std::size_t index);
+  // True when this request is to go unanswered, which uses up its turn.
+  [[nodiscard]] bool take_unanswered(const RecordedRequest& request);
 
   void accept_loop();
   void serve_connection(int fd, std::size_t connection);
@@ -115,6 +121,7 @@ class TestTenant {
 
   std::map<std::pair<std::string, std::string>, ReplyQueue> replies_;
   std::shared_ptr<const ReplyHandler> handler_;
+  std::multiset<RequestKey> unanswered_;
   std::vector<RecordedRequest> requests_;
   std::size_t events_ = 0;
   std::optional<Hold> hold_;
