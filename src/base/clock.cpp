@@ -1,16 +1,18 @@
 #include "base/clock.hpp"
 
-#include <chrono>
+#include <time.h>
 
 namespace korvi {
 namespace {
 
+// Reads the system time as the system keeps it, whole seconds and a fraction, so that no count of
+// nanoseconds overflows past the year 2262.
 class SystemClock final : public Clock {
  public:
   [[nodiscard]] std::uint64_t now_seconds() const override {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-    return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
+    return now.tv_sec > 0 ? static_cast<std::uint64_t>(now.tv_sec) : 0;
   }
 };
 
