@@ -86,19 +86,22 @@ TEST_F(HttpClientTest, SendsOnlyHostAndTheDefaultAcceptOfItsOwn) {
   EXPECT_EQ(tenant.requests().at(0).headers, (HeaderList{{"Host", host()}, {"Accept", "*/*"}}));
 }
 
+// curl asks for 100 Continue on its own only for a body above 1 MiB.
 TEST_F(HttpClientTest, PostsABodyWithoutExpectingContinue) {
-  const std::string body(5000, 'b');
   tenant.reply("POST", "/token", {200, {}, "ok", {}});
-  const HttpReply reply = client.send(
-      {HttpMethod::post, tenant.url() + "/token", {{"Content-Type", "text/plain"}}, body});
-  EXPECT_EQ(reply.body_bytes(), "ok");
-  const auto request = tenant.requests().at(0);
-  EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.headers, (HeaderList{{"Host", host()},
-                                         {"Accept", "*/*"},
-                                         {"Content-Type", "text/plain"},
-                                         {"Content-Length", "5000"}}));
-  EXPECT_EQ(request.body, body);
+  for (const std::size_t size : {std::size_t{5000}, (std::size_t{1} << 20) + 1}) {
+    const std::string body(size, 'b');
+    const HttpReply reply = client.send(
+        {HttpMethod::post, tenant.url() + "/token", {{"Content-Type", "text/plain"}}, body});
+    EXPECT_EQ(reply.body_bytes(), "ok");
+    const auto request = tenant.requests().back();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.headers, (HeaderList{{"Host", host()},
+                                           {"Accept", "*/*"},
+                                           {"Content-Type", "text/plain"},
+                                           {"Content-Length", std::to_string(size)}}));
+    EXPECT_EQ(request.body, body);
+  }
 }
 
 TEST_F(HttpClientTest, PostsNoContentTypeItWasNotGiven) {

@@ -217,6 +217,24 @@ TEST(ParseJson, FillsRecordsFromObjectsAndArrays) {
   EXPECT_EQ(parse_json<Node>(std::string(127, '[') + std::string(127, ']')).children.size(), 1u);
 }
 
+// Each pair of escapes at either end of the surrogate ranges, and the escapes just past them.
+TEST(ParseJson, DecodesSurrogatePairsUpToTheLastCodePoint) {
+  const std::vector<std::pair<std::string, std::string>> decoded = {
+      {R"(["\ud800\udc00"])", "\xF0\x90\x80\x80"},
+      {R"(["\udbff\udfff"])", "\xF4\x8F\xBF\xBF"},
+      {R"(["\ud7ff\ue000"])", "\xED\x9F\xBF\xEE\x80\x80"},
+  };
+  for (const auto& [text, id] : decoded) EXPECT_EQ(parse_json<Account>(text).id, id) << text;
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {R"(["\udbff\ue000"])", "lone leading surrogate in hex escape at line 1 column 14"},
+      {R"(["\udbff\ud800"])", "lone leading surrogate in hex escape at line 1 column 14"},
+      {R"(["\udfff\udfff"])", "lone leading surrogate in hex escape at line 1 column 8"},
+  };
+  for (const auto& [text, message] : refused) {
+    EXPECT_EQ(test::json_failure_of<Account>(text), message) << text;
+  }
+}
+
 TEST(ToPrettyJson, WritesMembersIndentedInDeclarationOrder) {
   Book book{"q\"b\\s\x01\b\t\n\f\r\x1F \xC3\xA9/", {{"k", Entry{"x", 18446744073709551615u}}}};
   const std::string expected =

@@ -96,6 +96,7 @@ TEST(ZipArchive, DecodesNamesByTheirFlag) {
       {"plain/name.txt", 0, "plain/name.txt"},
       {"caf\x82.txt", 0, "caf\xC3\xA9.txt"},
       {"\xE2\x94\x80", 0, "\xCE\x93\xC3\xB6\xC3\x87"},
+      {"\x9E\xB0\xDB\xFE\xFF", 0, "\xE2\x82\xA7\xE2\x96\x91\xE2\x96\x88\xE2\x96\xA0\xC2\xA0"},
       {"caf\xC3\xA9.txt", 0x0800, "caf\xC3\xA9.txt"},
   };
   for (const auto& [raw, flags, name] : cases) {
@@ -192,6 +193,29 @@ TEST(ZipArchive, RefusesContentThatDoesNotMatchTheDirectory) {
        "Zstandard data is damaged: Unknown frame descriptor"},
   };
   expect_read_errors(cases);
+}
+
+// Streams of no known ratio, whose output starts at 64 KiB or four times their size and grows
+// from there, decoding to far more than their entries declare: the output grows to the byte past
+// the declared size, which shows the lie. LZMA knows the declared size and stops at it itself.
+TEST(ZipArchive, RefusesStreamsThatDecodeBeyondTheirGrownOutput) {
+  std::string content;
+  while (content.size() < (std::size_t{1} << 20)) content += numbered_lines(100);
+  const std::vector<std::pair<std::uint16_t, std::string>> cases = {
+      {12, "data decodes to more than the declared 200000 bytes"},
+      {14, "LZMA data is damaged: corrupt data"},
+      {93, "data decodes to more than the declared 200000 bytes"},
+      {95, "data decodes to more than the declared 200000 bytes"},
+  };
+  for (const auto& [method, message] : cases) {
+    ASSERT_LT(test::compress_for_zip(method, content).size() * 4, std::size_t{65'536});
+    expect_read_errors({{{.name = fmt::format("method {}", method),
+                          .content = content,
+                          .method = method,
+                          .data_descriptor = true,
+                          .size = 200'000},
+                         message}});
+  }
 }
 
 // A BZip2 stream of 1.5 KB that decodes to 2 GiB of zeros, and Deflate data of 2 MB that declares

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/thrown_error.hpp"
 #include "zip/decoder.hpp"
 
 namespace korvi {
@@ -52,6 +53,21 @@ TEST(FirstOutputRoom, ReservesTheDeclaredSizeOnlyAsFarAsTheDataCanReach) {
     EXPECT_EQ(first_output_room(entry.size, entry.compressed_size, entry.largest_ratio), entry.room)
         << entry.size << " bytes from " << entry.compressed_size;
   }
+}
+
+// With no known ratio the output starts at 64 KiB, doubles as it fills and ends one byte past the
+// declared size, the byte that shows an entry decoding to more than it declares.
+TEST(BoundedOutput, GrowsByDoublingToOneBytePastTheDeclaredSize) {
+  BoundedOutput output(200'000, 10'000, std::nullopt);
+  std::vector<std::size_t> rooms;
+  for (int step = 0; step < 3; ++step) {
+    rooms.push_back(output.room().size());
+    output.advance(rooms.back() - (step == 2 ? 1 : 0));
+  }
+  EXPECT_EQ(rooms, (std::vector<std::size_t>{65'536, 65'536, 68'929}));
+  EXPECT_EQ(output.room().size(), 1u);
+  EXPECT_EQ(test::thrown_error([&] { output.advance(1); }),
+            "data decodes to more than the declared 200000 bytes");
 }
 
 }  // namespace
