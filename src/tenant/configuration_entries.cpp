@@ -1,6 +1,6 @@
-#include "runner/configuration_entries.hpp"
+#include "tenant/configuration_entries.hpp"
 
-#include "runner/atom_rows.hpp"
+#include "tenant/atom_rows.hpp"
 
 namespace korvi {
 

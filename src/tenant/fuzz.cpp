@@ -1,9 +1,9 @@
-#include "runner/fuzz.hpp"
+#include "tenant/fuzz.hpp"
 
 #include "base/error.hpp"
-#include "runner/configuration_entries.hpp"
-#include "runner/message_log_entries.hpp"
-#include "runner/service_endpoint_entries.hpp"
+#include "tenant/configuration_entries.hpp"
+#include "tenant/message_log_entries.hpp"
+#include "tenant/service_endpoint_entries.hpp"
 #include "xml/document.hpp"
 
 namespace korvi {

@@ -1,4 +1,4 @@
-#include "runner/iflow_requests.hpp"
+#include "tenant/iflow_requests.hpp"
 
 #include <fmt/format.h>
 

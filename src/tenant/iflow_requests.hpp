@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "http/client.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 
 namespace korvi {
 

@@ -1,6 +1,6 @@
-#include "runner/message_log_entries.hpp"
+#include "tenant/message_log_entries.hpp"
 
-#include "runner/atom_rows.hpp"
+#include "tenant/atom_rows.hpp"
 
 namespace korvi {
 

@@ -1,6 +1,6 @@
-#include "runner/service_endpoint_entries.hpp"
+#include "tenant/service_endpoint_entries.hpp"
 
-#include "runner/atom_rows.hpp"
+#include "tenant/atom_rows.hpp"
 
 namespace korvi {
 namespace {

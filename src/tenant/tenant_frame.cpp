@@ -1,4 +1,4 @@
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 
 #include <fmt/format.h>
 

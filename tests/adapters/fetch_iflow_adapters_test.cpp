@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "adapter_listing.hpp"
+#include "loopback/test_tenant.hpp"
+#include "loopback/zip_writer.hpp"
 #include "support/fixtures.hpp"
 #include "support/flow_archive.hpp"
-#include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 #include "support/without_proxies.hpp"
-#include "support/zip_writer.hpp"
 
 namespace korvi {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "loopback/test_tenant.hpp"
 #include "support/closed_port.hpp"
-#include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 #include "support/without_proxies.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "loopback/zip_writer.hpp"
 #include "support/thrown_error.hpp"
-#include "support/zip_writer.hpp"
 
 namespace korvi {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "loopback/test_tenant.hpp"
 #include "support/fake_clock.hpp"
 #include "support/korvi_process.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/test_tenant.hpp"
 
 namespace korvi {
 namespace {

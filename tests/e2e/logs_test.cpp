@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "e2e/tenant_fixture.hpp"
-#include "runner/atom_feed.hpp"
+#include "support/atom_feed.hpp"
 #include "support/closed_port.hpp"
 #include "utils/civil_time.hpp"
 

@@ -5,8 +5,8 @@
 
 #include "e2e/store_fixture.hpp"
 #include "e2e/tenant_fixture.hpp"
+#include "loopback/test_tenant.hpp"
 #include "support/korvi_process.hpp"
-#include "support/test_tenant.hpp"
 
 namespace korvi::test {
 namespace {

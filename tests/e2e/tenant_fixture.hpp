@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "loopback/test_tenant.hpp"
 #include "support/korvi_process.hpp"
-#include "support/test_tenant.hpp"
 
 namespace korvi::test {
 

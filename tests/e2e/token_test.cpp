@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "loopback/test_tenant.hpp"
 #include "support/closed_port.hpp"
 #include "support/korvi_process.hpp"
-#include "support/test_tenant.hpp"
 
 namespace korvi::test {
 namespace {

@@ -13,8 +13,8 @@
 #include "csv/fuzz.hpp"
 #include "json/fuzz.hpp"
 #include "records/fuzz.hpp"
-#include "runner/fuzz.hpp"
 #include "support/fixtures.hpp"
+#include "tenant/fuzz.hpp"
 #include "xml/fuzz.hpp"
 #include "zip/fuzz.hpp"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/error.hpp"
+#include "loopback/test_tenant.hpp"
 #include "records/json_body.hpp"
 #include "support/closed_port.hpp"
-#include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 
 namespace korvi {

@@ -1,4 +1,4 @@
-#include "support/test_tenant.hpp"
+#include "loopback/test_tenant.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "support/zip_writer.hpp"
+#include "loopback/zip_writer.hpp"
 
 #include <bzlib.h>
 #include <lzma.h>

@@ -1,6 +1,6 @@
 #include "support/flow_archive.hpp"
 
-#include "support/zip_writer.hpp"
+#include "loopback/zip_writer.hpp"
 
 namespace korvi::test {
 

@@ -1,4 +1,4 @@
-#include "runner/atom_rows.hpp"
+#include "tenant/atom_rows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "runner/configuration_entries.hpp"
+#include "tenant/configuration_entries.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runner/atom_feed.hpp"
+#include "support/atom_feed.hpp"
 
 namespace korvi {
 namespace {

@@ -1,11 +1,11 @@
-#include "runner/message_log_entries.hpp"
+#include "tenant/message_log_entries.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runner/atom_feed.hpp"
+#include "support/atom_feed.hpp"
 
 namespace korvi {
 namespace {

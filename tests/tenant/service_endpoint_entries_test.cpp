@@ -1,4 +1,4 @@
-#include "runner/service_endpoint_entries.hpp"
+#include "tenant/service_endpoint_entries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "runner/atom_feed.hpp"
+#include "support/atom_feed.hpp"
 
 namespace korvi {
 namespace {

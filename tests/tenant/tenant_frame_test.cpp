@@ -1,4 +1,4 @@
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "loopback/test_tenant.hpp"
 #include "support/closed_port.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/test_tenant.hpp"
 
 namespace korvi {
 namespace {

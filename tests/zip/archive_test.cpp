@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "loopback/zip_writer.hpp"
 #include "support/fixtures.hpp"
 #include "support/thrown_error.hpp"
-#include "support/zip_writer.hpp"
 #include "zip/fuzz.hpp"
 
 namespace korvi {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "zip/decoder.hpp"
+#include "loopback/zip_writer.hpp"
 #include "support/thrown_error.hpp"
-#include "support/zip_writer.hpp"
+#include "zip/decoder.hpp"
 
 namespace korvi {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "demo_catalogue.hpp"
-#include "support/test_tenant.hpp"
+#include "loopback/test_tenant.hpp"
 
 namespace korvi::demo {
 

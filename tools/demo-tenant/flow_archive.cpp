@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "loopback/zip_writer.hpp"
 #include "random_text.hpp"
-#include "support/zip_writer.hpp"
 
 namespace korvi::demo {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "demo_catalogue.hpp"
 #include "demo_routes.hpp"
-#include "support/test_tenant.hpp"
+#include "loopback/test_tenant.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "config/config_commands.hpp"
+#include "commands/config/config_commands.hpp"
 
 #include <fmt/format.h>
 

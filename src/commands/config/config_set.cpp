@@ -1,4 +1,4 @@
-#include "runner/config_set.hpp"
+#include "commands/config/config_set.hpp"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "base/error.hpp"
 #include "base/foreign_files.hpp"
 #include "base/text.hpp"
-#include "config/config_commands.hpp"
+#include "commands/config/config_commands.hpp"
 #include "config/profile_store.hpp"
 
 namespace korvi {

@@ -7,7 +7,7 @@
 #include "base/console.hpp"
 #include "base/error.hpp"
 #include "base/text.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 
 namespace korvi {
 namespace {

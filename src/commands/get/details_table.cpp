@@ -1,8 +1,8 @@
-#include "commands/get/iflow_detail_rows.hpp"
+#include "commands/get/details_table.hpp"
 
 #include <string_view>
 
-#include "runner/atom_rows.hpp"
+#include "tenant/atom_rows.hpp"
 #include "utils/timestamp.hpp"
 
 namespace korvi {

@@ -1,9 +1,9 @@
-#include "commands/get/iflow_details.hpp"
+#include "commands/get/fetch_details.hpp"
 
 #include <string>
 
 #include "base/error.hpp"
-#include "runner/iflow_requests.hpp"
+#include "tenant/iflow_requests.hpp"
 
 namespace korvi {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "http/client.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "xml/document.hpp"
 
 namespace korvi {

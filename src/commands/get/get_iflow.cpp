@@ -1,4 +1,4 @@
-#include "commands/get/iflow.hpp"
+#include "commands/get/get_iflow.hpp"
 
 #include <fmt/format.h>
 
@@ -8,10 +8,10 @@
 #include "adapters/adapter_cells.hpp"
 #include "auth/token.hpp"
 #include "base/console.hpp"
-#include "commands/get/iflow_detail_rows.hpp"
-#include "commands/get/iflow_details.hpp"
-#include "runner/atom_rows.hpp"
-#include "runner/tenant_frame.hpp"
+#include "commands/get/details_table.hpp"
+#include "commands/get/fetch_details.hpp"
+#include "tenant/atom_rows.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "utils/section_header.hpp"
 #include "utils/table.hpp"
 

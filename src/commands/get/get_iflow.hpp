@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/get/iflow_sub_requests.hpp"
+#include "commands/get/joined_requests.hpp"
 #include "records/config_file.hpp"
 
 namespace korvi {

@@ -1,9 +1,9 @@
-#include "commands/get/iflow_sub_requests.hpp"
+#include "commands/get/joined_requests.hpp"
 
 #include "adapters/fetch_iflow_adapters.hpp"
 #include "adapters/iflow_zip_download.hpp"
 #include "base/error.hpp"
-#include "commands/get/iflow_section_requests.hpp"
+#include "commands/get/section_requests.hpp"
 
 namespace korvi {
 namespace {

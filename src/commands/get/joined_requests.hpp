@@ -7,7 +7,7 @@
 #include "adapters/adapter.hpp"
 #include "http/client.hpp"
 #include "records/table_rows.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 
 namespace korvi {
 

@@ -1,12 +1,12 @@
-#include "commands/get/iflow_section_requests.hpp"
+#include "commands/get/section_requests.hpp"
 
 #include <fmt/format.h>
 
 #include <string>
 
 #include "base/error.hpp"
-#include "commands/get/iflow_section_entries.hpp"
-#include "runner/iflow_requests.hpp"
+#include "commands/get/section_rows.hpp"
+#include "tenant/iflow_requests.hpp"
 #include "xml/document.hpp"
 
 namespace korvi {

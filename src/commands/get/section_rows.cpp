@@ -1,8 +1,8 @@
-#include "commands/get/iflow_section_entries.hpp"
+#include "commands/get/section_rows.hpp"
 
 #include <optional>
 
-#include "runner/atom_rows.hpp"
+#include "tenant/atom_rows.hpp"
 
 namespace korvi {
 

@@ -1,8 +1,8 @@
-#include "runner/fetch_configs.hpp"
+#include "commands/list/fetch_configs.hpp"
 
 #include "base/error.hpp"
-#include "runner/fetch_contexts.hpp"
-#include "runner/iflow_requests.hpp"
+#include "commands/list/fetch_contexts.hpp"
+#include "tenant/iflow_requests.hpp"
 #include "xml/document.hpp"
 
 namespace korvi {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "http/client.hpp"
-#include "runner/configuration_entries.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/configuration_entries.hpp"
+#include "tenant/tenant_frame.hpp"
 
 namespace korvi {
 

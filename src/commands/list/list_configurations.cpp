@@ -1,4 +1,4 @@
-#include "runner/list_configurations.hpp"
+#include "commands/list/list_configurations.hpp"
 
 #include <fmt/format.h>
 
@@ -14,12 +14,12 @@
 #include "base/console.hpp"
 #include "base/error.hpp"
 #include "base/text.hpp"
+#include "commands/list/fetch_configs.hpp"
+#include "commands/list/package_flows.hpp"
+#include "commands/list/package_helpers.hpp"
 #include "http/client.hpp"
 #include "records/table_rows.hpp"
-#include "runner/fetch_configs.hpp"
-#include "runner/package_flows.hpp"
-#include "runner/package_helpers.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "utils/csv_escape.hpp"
 #include "utils/table.hpp"
 

@@ -1,4 +1,4 @@
-#include "runner/list_iflows.hpp"
+#include "commands/list/list_iflows.hpp"
 
 #include <fmt/format.h>
 
@@ -14,10 +14,10 @@
 #include "base/console.hpp"
 #include "base/error.hpp"
 #include "base/text.hpp"
+#include "commands/list/package_flows.hpp"
+#include "commands/list/package_helpers.hpp"
 #include "records/table_rows.hpp"
-#include "runner/package_flows.hpp"
-#include "runner/package_helpers.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "utils/spinner.hpp"
 #include "utils/table.hpp"
 

@@ -1,14 +1,14 @@
-#include "runner/list_packages.hpp"
+#include "commands/list/list_packages.hpp"
 
 #include <fmt/format.h>
 
 #include "base/console.hpp"
 #include "base/error.hpp"
+#include "commands/list/list_session.hpp"
+#include "commands/list/package_helpers.hpp"
 #include "records/json_body.hpp"
 #include "records/package_list.hpp"
-#include "runner/list_session.hpp"
-#include "runner/package_helpers.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "utils/table.hpp"
 
 namespace korvi {

@@ -1,12 +1,12 @@
-#include "runner/list_service_endpoints.hpp"
+#include "commands/list/list_service_endpoints.hpp"
 
 #include <fmt/format.h>
 
 #include "base/console.hpp"
 #include "base/error.hpp"
-#include "runner/list_session.hpp"
-#include "runner/service_endpoint_entries.hpp"
-#include "runner/tenant_frame.hpp"
+#include "commands/list/list_session.hpp"
+#include "tenant/service_endpoint_entries.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "utils/table.hpp"
 #include "xml/document.hpp"
 

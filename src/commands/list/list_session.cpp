@@ -1,4 +1,4 @@
-#include "runner/list_session.hpp"
+#include "commands/list/list_session.hpp"
 
 #include "auth/token.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "http/client.hpp"
 #include "records/config_file.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "utils/spinner.hpp"
 
 namespace korvi {

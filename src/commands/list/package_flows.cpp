@@ -1,13 +1,13 @@
-#include "runner/package_flows.hpp"
+#include "commands/list/package_flows.hpp"
 
 #include <fmt/format.h>
 
 #include <utility>
 
 #include "base/error.hpp"
+#include "commands/list/fetch_contexts.hpp"
 #include "http/status.hpp"
 #include "records/json_body.hpp"
-#include "runner/fetch_contexts.hpp"
 
 namespace korvi {
 

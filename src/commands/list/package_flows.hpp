@@ -12,7 +12,7 @@
 #include "http/client.hpp"
 #include "records/iflow_list.hpp"
 #include "records/package_list.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 
 namespace korvi {
 

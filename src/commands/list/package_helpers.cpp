@@ -1,4 +1,4 @@
-#include "runner/package_helpers.hpp"
+#include "commands/list/package_helpers.hpp"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "runner/fetch_message_logs.hpp"
+#include "commands/logs/fetch_message_logs.hpp"
 
 #include "base/error.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 #include "xml/document.hpp"
 
 namespace korvi {

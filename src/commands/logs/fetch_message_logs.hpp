@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "http/client.hpp"
-#include "runner/message_log_entries.hpp"
+#include "tenant/message_log_entries.hpp"
 
 namespace korvi {
 

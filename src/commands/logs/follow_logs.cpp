@@ -1,4 +1,4 @@
-#include "runner/follow_logs.hpp"
+#include "commands/logs/follow_logs.hpp"
 
 #include <fmt/format.h>
 
@@ -9,9 +9,9 @@
 #include "base/console.hpp"
 #include "base/error.hpp"
 #include "base/text.hpp"
-#include "runner/fetch_message_logs.hpp"
-#include "runner/log_filters.hpp"
-#include "runner/log_line.hpp"
+#include "commands/logs/fetch_message_logs.hpp"
+#include "commands/logs/log_filters.hpp"
+#include "commands/logs/log_line.hpp"
 #include "utils/civil_time.hpp"
 #include "utils/timestamp.hpp"
 

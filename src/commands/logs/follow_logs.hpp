@@ -6,10 +6,10 @@
 
 #include "base/clock.hpp"
 #include "base/waiter.hpp"
+#include "commands/logs/logs_target.hpp"
+#include "commands/logs/message_guids.hpp"
 #include "http/client.hpp"
-#include "runner/logs_target.hpp"
-#include "runner/message_guids.hpp"
-#include "runner/message_log_entries.hpp"
+#include "tenant/message_log_entries.hpp"
 
 namespace korvi {
 

@@ -1,9 +1,9 @@
-#include "runner/log_filters.hpp"
+#include "commands/logs/log_filters.hpp"
 
 #include <fmt/format.h>
 
 #include "base/error.hpp"
-#include "runner/since_to_timestamp.hpp"
+#include "commands/logs/since_to_timestamp.hpp"
 #include "utils/civil_time.hpp"
 
 namespace korvi {

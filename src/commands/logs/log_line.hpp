@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "runner/message_log_entries.hpp"
+#include "tenant/message_log_entries.hpp"
 
 namespace korvi {
 

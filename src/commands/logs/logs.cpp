@@ -1,14 +1,14 @@
-#include "runner/logs.hpp"
+#include "commands/logs/logs.hpp"
 
 #include <fmt/format.h>
 
 #include <vector>
 
 #include "base/console.hpp"
-#include "runner/fetch_message_logs.hpp"
-#include "runner/follow_logs.hpp"
-#include "runner/log_filters.hpp"
-#include "runner/log_line.hpp"
+#include "commands/logs/fetch_message_logs.hpp"
+#include "commands/logs/follow_logs.hpp"
+#include "commands/logs/log_filters.hpp"
+#include "commands/logs/log_line.hpp"
 
 namespace korvi {
 namespace {

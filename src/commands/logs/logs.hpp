@@ -5,9 +5,9 @@
 #include "base/clock.hpp"
 #include "base/waiter.hpp"
 #include "cli/commands.hpp"
+#include "commands/logs/logs_target.hpp"
 #include "http/client.hpp"
 #include "records/config_file.hpp"
-#include "runner/logs_target.hpp"
 
 namespace korvi {
 

@@ -1,7 +1,7 @@
-#include "runner/logs_target.hpp"
+#include "commands/logs/logs_target.hpp"
 
 #include "auth/token.hpp"
-#include "runner/tenant_frame.hpp"
+#include "tenant/tenant_frame.hpp"
 
 namespace korvi {
 

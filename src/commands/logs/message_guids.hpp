@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runner/message_log_entries.hpp"
+#include "tenant/message_log_entries.hpp"
 
 namespace korvi {
 

@@ -1,4 +1,4 @@
-#include "commands/get/iflow_details.hpp"
+#include "commands/get/fetch_details.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "commands/get/iflow_detail_rows.hpp"
-#include "runner/atom_rows.hpp"
+#include "commands/get/details_table.hpp"
 #include "support/thrown_error.hpp"
+#include "tenant/atom_rows.hpp"
 
 namespace korvi {
 namespace {

@@ -1,11 +1,11 @@
-#include "commands/get/iflow_section_entries.hpp"
+#include "commands/get/section_rows.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runner/atom_feed.hpp"
+#include "support/atom_feed.hpp"
 
 namespace korvi {
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/package_flows.hpp"
+#include "commands/list/package_flows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "loopback/test_tenant.hpp"
 #include "support/closed_port.hpp"
-#include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 #include "support/without_proxies.hpp"
 

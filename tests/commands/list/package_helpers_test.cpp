@@ -1,4 +1,4 @@
-#include "runner/package_helpers.hpp"
+#include "commands/list/package_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "runner/fetch_contexts.hpp"
+#include "commands/list/fetch_contexts.hpp"
 
 namespace korvi {
 namespace {

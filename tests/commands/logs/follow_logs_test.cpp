@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "runner/atom_feed.hpp"
-#include "runner/logs.hpp"
+#include "commands/logs/logs.hpp"
+#include "loopback/test_tenant.hpp"
+#include "support/atom_feed.hpp"
 #include "support/captured_output.hpp"
 #include "support/fake_clock.hpp"
 #include "support/fake_waiter.hpp"
 #include "support/korvi_process.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/test_tenant.hpp"
 #include "support/without_proxies.hpp"
 
 namespace korvi {

@@ -1,4 +1,4 @@
-#include "runner/log_filters.hpp"
+#include "commands/logs/log_filters.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/log_line.hpp"
+#include "commands/logs/log_line.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "runner/logs_target.hpp"
+#include "commands/logs/logs_target.hpp"
 
 #include <gtest/gtest.h>
 
+#include "loopback/test_tenant.hpp"
 #include "support/fake_clock.hpp"
 #include "support/korvi_process.hpp"
 #include "support/scoped_environment.hpp"
-#include "support/test_tenant.hpp"
 #include "support/thrown_error.hpp"
 
 namespace korvi {

@@ -1,4 +1,4 @@
-#include "runner/message_guids.hpp"
+#include "commands/logs/message_guids.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/since_to_timestamp.hpp"
+#include "commands/logs/since_to_timestamp.hpp"
 
 #include <gtest/gtest.h>
 
