@@ -128,6 +128,18 @@ CommandSpec logs_command() {
 
 }  // namespace
 
+std::string display_name(const ArgSpec& arg) {
+  switch (arg.form) {
+    case ArgForm::positional:
+      return arg.required ? "<" + arg.value_name + ">" : "[" + arg.value_name + "]";
+    case ArgForm::option:
+      return arg.name + " <" + arg.value_name + ">";
+    case ArgForm::flag:
+      break;
+  }
+  return arg.name;
+}
+
 CommandSpec get_commands_augment_subcommands(CommandSpec get) {
   CommandSpec iflow =
       command("iflow", "Get details of a single integration flow", iflow_id_and_version());

@@ -36,6 +36,10 @@ struct CommandSpec {
   std::vector<CommandSpec> subcommands;
 };
 
+// How messages name `arg`: "<FILE>" or "[FILE]" for a positional, "--tail <TAIL>" for an
+// option, the name of a flag.
+[[nodiscard]] std::string display_name(const ArgSpec& arg);
+
 // The complete root command `korvi`.
 [[nodiscard]] CommandSpec cli_command();
 

@@ -23,18 +23,6 @@ struct FoundValue {
 // it, and any typed one over the environment fallback.
 using GlobalValues = std::map<std::string, FoundValue, std::less<>>;
 
-std::string display_name(const ArgSpec& arg) {
-  switch (arg.form) {
-    case ArgForm::positional:
-      return arg.required ? "<" + arg.value_name + ">" : "[" + arg.value_name + "]";
-    case ArgForm::option:
-      return arg.name + " <" + arg.value_name + ">";
-    case ArgForm::flag:
-      break;
-  }
-  return arg.name;
-}
-
 ArgValue checked_value(const ParserCommand& command, const ArgSpec& arg, std::string text) {
   switch (arg.type) {
     case ValueType::text:

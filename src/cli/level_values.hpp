@@ -11,14 +11,9 @@
 #include "cli/arg_matches.hpp"
 #include "cli/parser_exit.hpp"
 #include "cli/parser_tree.hpp"
+#include "cli/usage_error.hpp"
 
 namespace korvi {
-
-// A refused command line, to be reported against the usage line of `command`.
-struct UsageError {
-  const ParserCommand* command;
-  std::string message;
-};
 
 // The parser ends the run without a usage error message: help asked for or shown when bare.
 struct EarlyExit {

@@ -6,7 +6,7 @@
 
 #include "base/exit_status.hpp"
 #include "cli/level_values.hpp"
-#include "cli/option_words.hpp"
+#include "cli/option_values.hpp"
 #include "cli/parse_error_message.hpp"
 #include "cli/parser_tree.hpp"
 
@@ -45,8 +45,10 @@ std::string help_asked_for(const ParserCommand& root) {
 std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>& args,
                                                  const EnvironmentVariables& environment) {
   const std::unique_ptr<ParserTree> tree = build_parser_tree();
-  const LongNames names = long_names(tree->definition);
-  std::vector<std::string> words = split_empty_option_values(args, names);
+  if (const auto error = find_option_value_error(args, tree->root)) {
+    return usage_error(*error->command, error->message);
+  }
+  std::vector<std::string> words = split_empty_option_values(args, tree->root);
   std::reverse(words.begin(), words.end());
   try {
     tree->app->parse(words);
@@ -54,10 +56,6 @@ std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>&
     return ParserExit{exit_status::success, help_asked_for(tree->root), ""};
   } catch (const CLI::ParseError& error) {
     return usage_error(deepest_command(tree->root), parse_error_message(error, tree->root));
-  }
-  if (const auto word = find_flag_with_value(args, names)) {
-    return usage_error(deepest_command(tree->root),
-                       fmt::format("a flag takes no value: '{}'", *word));
   }
   try {
     return cli_from_arg_matches(read_arg_matches(tree->root, environment));

@@ -135,7 +135,7 @@ TEST(CommandLine, RefusesAWrongCommandLineOnStandardErrorWithStatusTwo) {
        "Run with --help for more information.\n"},
       {{"config", "set", "dev", "creds.json", "--profile", "x", "a", "b"},
        {},
-       "error: The following arguments were not expected: --profile x a b\n"
+       "error: unexpected arguments '--profile', 'x', 'a', 'b'\n"
        "Usage: korvi config set [OPTIONS] <PROFILE> <FILE>\n"
        "Run with --help for more information.\n"},
       {{"config", "set", "dev"},
@@ -162,7 +162,7 @@ TEST(CommandLine, RefusesAWrongCommandLineOnStandardErrorWithStatusTwo) {
        "Run with --help for more information.\n"},
       {{"list", "configurations", "--csv=yes"},
        {},
-       "error: csv was given a disallowed flag override\n"
+       "error: a flag takes no value: '--csv=yes'\n"
        "Usage: korvi list configurations [OPTIONS] [FILTER]\n"
        "Run with --help for more information.\n"},
       {{"logs"},

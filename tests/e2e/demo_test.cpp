@@ -26,11 +26,8 @@ struct DemoRun {
   int status = -1;
 };
 
-// Runs scripts/demo with the built binaries and `temporary` as its TMPDIR.
-DemoRun run_demo(const std::filesystem::path& temporary) {
-  const std::string command = "TMPDIR='" + temporary.string() +
-                              "' KORVI_BIN='" KORVI_BINARY "' KORVI_DEMO_TENANT='" KORVI_DEMO_TENANT
-                              "' '" KORVI_DEMO_SCRIPT "' 2>&1 </dev/null";
+// Runs a shell command, reading what it prints on standard output.
+DemoRun run_shell(const std::string& command) {
   DemoRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -41,6 +38,26 @@ DemoRun run_demo(const std::filesystem::path& temporary) {
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs scripts/demo with the built binaries and `temporary` as its TMPDIR.
+DemoRun run_demo(const std::filesystem::path& temporary) {
+  return run_shell("TMPDIR='" + temporary.string() +
+                   "' KORVI_BIN='" KORVI_BINARY "' KORVI_DEMO_TENANT='" KORVI_DEMO_TENANT
+                   "' '" KORVI_DEMO_SCRIPT "' 2>&1 </dev/null");
+}
+
+// A refused command line of the demo tenant ends with status 2, as korvi's do; help with 0.
+TEST(DemoTenant, EndsARefusedCommandLineWithStatusTwo) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"--bogus", 2},    {"--packages x", 2}, {"--archive-size 0", 2},
+      {"--packages", 2}, {"--help", 0},
+  };
+  for (const auto& [args, status] : cases) {
+    const DemoRun run = run_shell("'" KORVI_DEMO_TENANT "' " + args + " 2>&1 </dev/null");
+    EXPECT_EQ(run.status, status) << args << "\n" << run.output;
+    EXPECT_THAT(run.output, HasSubstr(status == 0 ? "Usage:" : "Run with --help")) << args;
+  }
 }
 
 // `text` without its ANSI escape sequences.

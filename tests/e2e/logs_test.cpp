@@ -146,6 +146,29 @@ TEST(Logs, ChecksTheStartOptionsAfterTheToken) {
   }
 }
 
+// A word that names an option of logs, or "--", is never an option's value: the option lacks its
+// value, and nothing is sent, not even the token request.
+TEST(Logs, RefusesAnOptionWordAsAnOptionsValueBeforeAnyRequest) {
+  const auto lacking = [](const std::string& option) {
+    return "error: a value is required for '" + option +
+           "' but none was supplied\nUsage: korvi logs [OPTIONS] [IFLOW_ID]\n"
+           "Run with --help for more information.\n";
+  };
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"logs", "--since-time", "-f"}, lacking("--since-time <SINCE_TIME>")},
+      {{"logs", "--since-time", "--help"}, lacking("--since-time <SINCE_TIME>")},
+      {{"logs", "--since", "-f"}, lacking("--since <SINCE>")},
+      {{"logs", "--api-key", "--tail", "5"}, lacking("--api-key <API_KEY>")},
+      {{"logs", "Orders", "--since-time", "--"}, lacking("--since-time <SINCE_TIME>")},
+      {{"logs", "--api-key"}, lacking("--api-key <API_KEY>")},
+  };
+  for (const auto& [args, err] : cases) {
+    TenantHome session;
+    test::expect_result(session.run(args), "", err, 2);
+    EXPECT_TRUE(session.tenant.requests().empty()) << testing::PrintToString(args);
+  }
+}
+
 TEST(Logs, ReportsAFailingTokenBeforeABadDuration) {
   const TenantHome session({401, {}, "bad client", {}});
   test::expect_result(session.run({"logs", "--since", "banana"}), "",

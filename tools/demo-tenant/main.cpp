@@ -66,7 +66,12 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_option("--logs", options.logs, "Message processing log entries")->capture_default_str();
   app.add_option("--key-file", key_file, "Writes the tenant's service key (credentials) here");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // Help asked for ends with status 0; a refused command line with 2, as korvi's does.
+    return app.exit(error) == 0 ? 0 : 2;
+  }
   options.archive_size = archive_kib * 1024;
 
   const sigset_t stop_signals = block_stop_signals();
