@@ -1,6 +1,7 @@
 #include "http/client.hpp"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -143,35 +144,55 @@ EasyHandle new_easy_handle() {
   return easy;
 }
 
+// Sets an option of `curl`. Throws Error when curl refuses the value or has no room for it.
+template <typename Value>
+void set_option(CURL* curl, CURLoption option, Value value) {
+  const CURLcode code = curl_easy_setopt(curl, option, value);
+  if (code == CURLE_OK) return;
+  if (code == CURLE_OUT_OF_MEMORY) throw Error("out of memory while starting a request");
+  throw Error(
+      fmt::format("the HTTP client refused one of its settings: {}", curl_easy_strerror(code)));
+}
+
+// curl refuses a URL past its length limit as a bad argument; a string option fails otherwise
+// only for want of memory.
+void set_url(CURL* curl, const std::string& url) {
+  const CURLcode code = curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  if (code == CURLE_BAD_FUNCTION_ARGUMENT) throw Error("the URL is too long");
+  if (code != CURLE_OK) throw Error("out of memory while starting a request");
+}
+
+// The body of a POST request; an absent body is sent as an empty one, so that curl never falls
+// back to reading stdin.
+void set_post_body(CURL* curl, const std::optional<std::string>& body) {
+  // curl sends a request once more when a reused connection dies before any reply byte; a POST
+  // the server may have carried out goes out on a new connection, which curl never does that for.
+  set_option(curl, CURLOPT_FRESH_CONNECT, 1L);
+  const std::string& sent = body ? *body : std::string();
+  set_option(curl, CURLOPT_POST, 1L);
+  set_option(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.size()));
+  if (curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, sent.c_str()) != CURLE_OK) {
+    throw Error("out of memory while building the request body");
+  }
+}
+
 // One request on an easy handle of its own, together with everything its options point at, so
 // that no option outlives what it points at.
 struct Transfer {
-  // Throws Error when the URL or a header cannot be sent.
+  // Throws Error when the URL, a header or a setting cannot be sent.
   explicit Transfer(const HttpRequest& request)
       : url(serialize_url(request.url)), headers(header_list(request)), easy(new_easy_handle()) {
     CURL* curl = easy.get();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text.data());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect_header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &collected);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
-    if (request.method == HttpMethod::post) {
-      // curl sends a request once more when a reused connection dies before any reply byte; a
-      // POST the server may have carried out goes out on a new connection, which curl never does
-      // that for.
-      curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-      // An absent body is sent as an empty one; curl must never fall back to reading stdin.
-      const std::string& body = request.body ? *request.body : std::string();
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      if (curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str()) != CURLE_OK) {
-        throw Error("out of memory while building the request body");
-      }
-    }
+    set_url(curl, url);
+    set_option(curl, CURLOPT_NOSIGNAL, 1L);
+    set_option(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set_option(curl, CURLOPT_ERRORBUFFER, error_text.data());
+    set_option(curl, CURLOPT_HTTPHEADER, headers.get());
+    set_option(curl, CURLOPT_HEADERFUNCTION, collect_header);
+    set_option(curl, CURLOPT_HEADERDATA, &collected);
+    set_option(curl, CURLOPT_WRITEFUNCTION, collect_body);
+    set_option(curl, CURLOPT_WRITEDATA, &collected);
+    if (request.method == HttpMethod::post) set_post_body(curl, request.body);
   }
 
   // The reply or the failure before its head. Rethrows what a callback could not handle.

@@ -44,8 +44,8 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Sends the request and reads the reply. Throws Error when the URL is not an absolute http or
-  // https URL, when a header could end its line early or when no reply head arrives; a failure
-  // after the head is kept in the reply.
+  // https URL or is too long, when a header could end its line early or when no reply head
+  // arrives; a failure after the head is kept in the reply.
   [[nodiscard]] HttpReply send(const HttpRequest& request);
 
   // Sends the requests at the same time, started in the given order, and returns once every one

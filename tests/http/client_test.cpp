@@ -184,6 +184,15 @@ TEST_F(HttpClientTest, RefusesAHeaderThatCouldEndItsLineAndSendsNothing) {
   EXPECT_TRUE(tenant.requests().empty());
 }
 
+TEST_F(HttpClientTest, RefusesAUrlPastCurlsLengthLimitAndSendsNothing) {
+  const std::string url = tenant.url() + "/" + std::string(9 << 20, 'i');
+  EXPECT_EQ(test::thrown_error([&] {
+              (void)client.send({HttpMethod::get, url, {}, {}});
+            }),
+            "the URL is too long");
+  EXPECT_TRUE(tenant.requests().empty());
+}
+
 TEST_F(HttpClientTest, SendsTabsAndBytesPastAscii) {
   tenant.reply("GET", "/", {200, {}, "", {}});
   (void)client.send({HttpMethod::get, tenant.url(), {{"X-Value", "a\tb \xC3\xA9"}}, {}});
