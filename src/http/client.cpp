@@ -19,6 +19,11 @@ namespace {
 // The largest body buffer reserved ahead of the body on the word of its Content-Length.
 constexpr std::size_t kLargestReservation = std::size_t{1} << 30;
 
+// How long a connection may be silent before keep-alive probes start, and the time between
+// probes: a peer that vanished without a word ends the request, one that is slow to answer does
+// not.
+constexpr long keep_alive_seconds = 60;
+
 // What the callbacks collect during one transfer. A callback never lets an exception reach
 // curl: it keeps the exception here and breaks the transfer off.
 struct Collected {
@@ -192,6 +197,9 @@ struct Transfer {
     set_option(curl, CURLOPT_HEADERDATA, &collected);
     set_option(curl, CURLOPT_WRITEFUNCTION, collect_body);
     set_option(curl, CURLOPT_WRITEDATA, &collected);
+    set_option(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    set_option(curl, CURLOPT_TCP_KEEPIDLE, keep_alive_seconds);
+    set_option(curl, CURLOPT_TCP_KEEPINTVL, keep_alive_seconds);
     if (request.method == HttpMethod::post) set_post_body(curl, request.body);
   }
 

@@ -34,7 +34,9 @@ using HttpOutcome = std::variant<HttpReply, Error>;
 // An HTTP client that keeps its connections open between its requests, shared by all of them.
 // It sends no User-Agent, keeps no cookies, has no time-out and follows the system proxy
 // settings (http_proxy, https_proxy, no_proxy and all_proxy). A GET whose kept-alive connection
-// dies before any reply byte is sent once more on a new one; a POST is never sent twice.
+// dies before any reply byte is sent once more on a new one; a POST is never sent twice. Its
+// connections send TCP keep-alive probes after a minute of silence, so that a peer that is gone
+// ends the request.
 class HttpClient {
  public:
   // Throws Error when the client cannot be created.

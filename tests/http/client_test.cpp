@@ -13,6 +13,7 @@
 #include "loopback/test_tenant.hpp"
 #include "records/json_body.hpp"
 #include "support/closed_port.hpp"
+#include "support/socket_keep_alive.hpp"
 #include "support/thrown_error.hpp"
 
 namespace korvi {
@@ -153,6 +154,13 @@ TEST_F(HttpClientTest, SendsAPostOnlyOnceWhereAGetIsSentAgain) {
     sent.push_back(request.method + " " + request.target);
   EXPECT_EQ(sent,
             (std::vector<std::string>{"GET /first", "GET /x", "GET /x", "GET /first", "POST /x"}));
+}
+
+TEST_F(HttpClientTest, ProbesItsConnectionWithTcpKeepAliveEveryMinute) {
+  tenant.reply("GET", "/", {200, {}, "", {}});
+  (void)client.send({HttpMethod::get, tenant.url(), {}, {}});
+  EXPECT_EQ(test::keep_alive_of_sockets_to(tenant.port()),
+            (std::vector<test::KeepAlive>{{true, 60, 60}}));
 }
 
 TEST_F(HttpClientTest, RefusesAUrlThatIsNotAbsoluteAndSendsNothing) {
