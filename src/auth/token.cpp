@@ -4,12 +4,12 @@
 
 #include <limits>
 
+#include "auth/sendable_token.hpp"
 #include "auth/token_cache.hpp"
 #include "base/error.hpp"
 #include "config/profile_store.hpp"
 #include "http/client.hpp"
 #include "http/form_encoding.hpp"
-#include "http/header_value.hpp"
 #include "http/status.hpp"
 #include "records/json_body.hpp"
 
@@ -22,6 +22,13 @@ constexpr std::uint64_t default_lifetime_seconds = 3600;
 std::uint64_t saturating_add(std::uint64_t left, std::uint64_t right) {
   constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
   return right > max - left ? max : left + right;
+}
+
+// `now` + `lifetime`; nothing when the sum is past the range of an expiry time. Such a token
+// serves this run alone rather than being kept as one that never expires.
+std::optional<std::uint64_t> expiry_time(std::uint64_t now, std::uint64_t lifetime) {
+  if (lifetime > std::numeric_limits<std::uint64_t>::max() - now) return std::nullopt;
+  return now + lifetime;
 }
 
 HttpReply send_token_request(const OauthConfig& profile) {
@@ -47,8 +54,8 @@ TokenResponse request_token(const OauthConfig& profile) {
   }
   return with_context("failed to deserialise token response", [&] {
     TokenResponse response = body_json<TokenResponse>(reply);
-    if (!is_valid_header_value(response.access_token)) {
-      throw Error("access_token holds a character that cannot be sent in an HTTP header");
+    if (const auto reason = unsendable_token_reason(response.access_token)) {
+      throw Error(std::string(*reason));
     }
     return response;
   });
@@ -64,9 +71,10 @@ std::string get_access_token(const ConfigFile& store, const std::string& profile
     return cached->access_token;
   }
   TokenResponse response = request_token(get_profile(store, profile_name));
-  const std::uint64_t expires_at =
-      saturating_add(now, response.expires_in.value_or(default_lifetime_seconds));
-  save_cached_token(profile_name, CachedToken{response.access_token, expires_at});
+  if (const std::optional<std::uint64_t> expires_at =
+          expiry_time(now, response.expires_in.value_or(default_lifetime_seconds))) {
+    save_cached_token(profile_name, CachedToken{response.access_token, *expires_at});
+  }
   return std::move(response.access_token);
 }
 

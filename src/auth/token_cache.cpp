@@ -4,11 +4,11 @@
 
 #include <system_error>
 
+#include "auth/sendable_token.hpp"
 #include "base/error.hpp"
 #include "base/files.hpp"
 #include "base/foreign_files.hpp"
 #include "base/user_folder.hpp"
-#include "http/header_value.hpp"
 #include "json/records.hpp"
 
 namespace korvi {
@@ -46,7 +46,7 @@ std::optional<CachedToken> load_cached_token(std::string_view profile_name) {
     const std::optional<std::string> text = read_text_file_if_present(path);
     if (!text) return std::nullopt;
     std::optional<CachedToken> token = parse_json<std::optional<CachedToken>>(*text);
-    if (token && !is_valid_header_value(token->access_token)) return std::nullopt;
+    if (token && unsendable_token_reason(token->access_token)) return std::nullopt;
     return token;
   } catch (const Error&) {
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "auth/sendable_token.hpp"
 #include "base/error.hpp"
 #include "loopback/test_tenant.hpp"
 #include "support/fake_clock.hpp"
@@ -96,15 +97,16 @@ TEST_F(TokenTest, RequestsANewTokenWithThirtySecondsLeftAndRewritesTheCache) {
 TEST_F(TokenTest, CachesUntilNowPlusTheLifetimeOrAnHour) {
   struct Case {
     std::string reply;
-    std::uint64_t expires_at;
+    std::optional<std::uint64_t> expires_at;  // nothing: the token is not cached
   };
+  const std::string past_the_range = std::to_string(UINT64_MAX - now + 1);
   const std::vector<Case> cases = {
       {R"({"access_token":"a","token_type":"bearer"})", now + 3600},
       {R"({"access_token":"a","token_type":"bearer","expires_in":null})", now + 3600},
       {R"({"access_token":"a","token_type":"bearer","expires_in":0})", now},
       {R"(["a","bearer",7])", now + 7},
-      {R"({"access_token":"a","token_type":"bearer","expires_in":18446744073709551615})",
-       UINT64_MAX},
+      {R"({"access_token":"a","token_type":"bearer","expires_in":18446744073709551615})", {}},
+      {R"({"access_token":"a","token_type":"bearer","expires_in":)" + past_the_range + "}", {}},
   };
   for (const auto& [reply, expires_at] : cases) {
     std::filesystem::remove(home.config_dir() / "token_cache_dev.json");
@@ -112,8 +114,30 @@ TEST_F(TokenTest, CachesUntilNowPlusTheLifetimeOrAnHour) {
     store.profiles["dev"] = profile_with_token_url(endpoint.url() + "/t");
     endpoint.reply("POST", "/t", {200, {}, reply, {}});
     EXPECT_EQ(get_access_token(store, "dev", clock), "a") << reply;
-    EXPECT_EQ(read_cache("dev"), cache_text("a", expires_at)) << reply;
+    EXPECT_EQ(read_cache("dev"),
+              expires_at ? std::optional(cache_text("a", *expires_at)) : std::nullopt)
+        << reply;
   }
+}
+
+TEST_F(TokenTest, RefusesAndNeverCachesATokenTooLongForAHeader) {
+  const std::string longest(longest_access_token, 't');
+  reply_token(R"({"access_token":")" + longest + R"(","token_type":"bearer"})");
+  EXPECT_EQ(get_access_token(store, "dev", clock), longest);
+  EXPECT_EQ(read_cache("dev"), cache_text(longest, now + 3600));
+
+  std::filesystem::remove(home.config_dir() / "token_cache_dev.json");
+  reply_token(R"({"access_token":")" + longest + R"(t","token_type":"bearer"})");
+  EXPECT_EQ(failure_of(), (Failure{"failed to deserialise token response",
+                                   {"access_token is too long to be sent in an HTTP header"}}));
+  EXPECT_EQ(read_cache("dev"), std::nullopt);
+}
+
+TEST_F(TokenTest, TakesACachedTokenTooLongForAHeaderAsNoCache) {
+  write_cache("dev", cache_text(std::string(longest_access_token + 1, 'c'), now + 3600));
+  reply_token(R"({"access_token":"fresh","token_type":"bearer"})");
+  EXPECT_EQ(get_access_token(store, "dev", clock), "fresh");
+  EXPECT_EQ(read_cache("dev"), cache_text("fresh", now + 3600));
 }
 
 TEST_F(TokenTest, ReturnsTheTokenWhenTheCacheCannotBeWritten) {

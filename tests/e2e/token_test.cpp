@@ -112,7 +112,8 @@ TEST_F(TokenEndToEnd, UsesALiveCachedTokenAndAsksForNone) {
 TEST_F(TokenEndToEnd, ReplacesACachedTokenWithThirtySecondsLeftOrAnUnusableCache) {
   for (const std::string& content :
        {cache_text("old", now_seconds() + 30), std::string("null"), std::string("{}"),
-        std::string("junk"), cache_text("bad\\u0007", now_seconds() + 3600)}) {
+        std::string("junk"), cache_text("bad\\u0007", now_seconds() + 3600),
+        cache_text(std::string(10 << 20, 'c'), now_seconds() + 3600)}) {
     TestTenant endpoint;
     endpoint.reply("GET", packages_target, {200, {}, R"({"d":{"results":[]}})", {}});
     endpoint.reply("POST", "/t", {200, {}, R"({"access_token":"new","token_type":"bearer"})", {}});
@@ -156,6 +157,12 @@ TEST_F(TokenEndToEnd, EndsTheCommandOnARefusedOrInvalidTokenReply) {
       {{200, {}, R"({"access_token":"t\u0000","token_type":"b"})", {}},
        "Error: failed to deserialise token response\n\nCaused by:\n"
        "    access_token holds a character that cannot be sent in an HTTP header\n"},
+      {{200,
+        {},
+        R"({"access_token":")" + std::string(10 << 20, 't') + R"(","token_type":"b"})",
+        {}},
+       "Error: failed to deserialise token response\n\nCaused by:\n"
+       "    access_token is too long to be sent in an HTTP header\n"},
   };
   for (const auto& [reply, err] : cases) {
     TestTenant endpoint;
