@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <iterator>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "base/console.hpp"
 #include "base/error.hpp"
 #include "base/text.hpp"
+#include "commands/list/list_session.hpp"
 #include "commands/list/package_flows.hpp"
 #include "commands/list/package_helpers.hpp"
 #include "records/table_rows.hpp"
@@ -30,25 +30,17 @@ constexpr std::string_view kReadOnlyAdapters = "N/A";
 constexpr PackageListMessages kPackageListMessages{"failed to fetch packages for --all",
                                                    "failed to parse package list for --all"};
 
-// What the command holds while it talks to its tenant.
-struct IflowListing {
-  HttpClient client;
-  TenantTarget target;
-  std::unique_ptr<Spinner> spinner;
-};
-
 // Writes a warning line above the spinner, its tenant text shown safely.
-void warn(IflowListing& listing, std::string_view line) {
+void warn(ListSession& listing, std::string_view line) {
   listing.spinner->write_line(terminal_safe(line, TerminalLines::one));
 }
 
-// The token, the client and the profile lookup, then the spinner, in this order.
-IflowListing start_listing(const ConfigFile& store, const std::string& profile_name) {
+// The token and the profile lookup, then the client and the spinner: unlike the other list
+// commands, list iflows looks the profile up before its spinner starts.
+ListSession start_listing(const ConfigFile& store, const std::string& profile_name) {
   std::string token = get_access_token(store, profile_name);
-  // Braced initialisers run in order.
-  return {{},
-          tenant_target(store, profile_name, std::move(token)),
-          create_spinner("Fetching integration flows...")};
+  TenantTarget target = tenant_target(store, profile_name, std::move(token));
+  return {{}, create_spinner("Fetching integration flows..."), std::move(target)};
 }
 
 // The packages to visit: every listed one with `all`, else `package_id` as typed.
@@ -63,7 +55,7 @@ std::vector<std::string> chosen_package_ids(std::vector<PackageRecord> records,
 
 // The adapters of one flow version from its archive; none, after a warning with the outermost
 // message, when they cannot be read.
-std::optional<std::vector<Adapter>> looked_up_adapters(IflowListing& listing, const std::string& id,
+std::optional<std::vector<Adapter>> looked_up_adapters(ListSession& listing, const std::string& id,
                                                        const std::string& version) {
   try {
     return fetch_iflow_adapters(listing.client, listing.target.base_url, listing.target.token, id,
@@ -77,7 +69,7 @@ std::optional<std::vector<Adapter>> looked_up_adapters(IflowListing& listing, co
 
 // The adapter cells of one flow: "N/A" in a read-only package, the looked-up summaries for a
 // flow with an id and a version, else "—".
-AdapterCells flow_adapter_cells(IflowListing& listing, bool read_only, const std::string& id,
+AdapterCells flow_adapter_cells(ListSession& listing, bool read_only, const std::string& id,
                                 const std::string& version) {
   if (read_only) return {std::string(kReadOnlyAdapters), std::string(kReadOnlyAdapters)};
   if (id.empty() || version.empty()) return adapter_cells(std::nullopt);
@@ -86,7 +78,7 @@ AdapterCells flow_adapter_cells(IflowListing& listing, bool read_only, const std
 
 // The table row of one flow: its texts, absent ones empty, and its adapter cells; the Id is not
 // shown.
-IflowRow iflow_row(IflowRecord flow, bool read_only, IflowListing& listing) {
+IflowRow iflow_row(IflowRecord flow, bool read_only, ListSession& listing) {
   std::string version = std::move(flow.Version).value_or("");
   AdapterCells cells = flow_adapter_cells(listing, read_only, flow.Id.value_or(""), version);
   return {std::move(flow.Name).value_or(""),
@@ -98,7 +90,7 @@ IflowRow iflow_row(IflowRecord flow, bool read_only, IflowListing& listing) {
 }
 
 // The rows of one package's flows, in reply order; none when its flow list was refused.
-std::vector<IflowRow> package_rows(IflowListing& listing, const PackageModes& modes,
+std::vector<IflowRow> package_rows(ListSession& listing, const PackageModes& modes,
                                    const std::string& package_id) {
   listing.spinner->set_message(terminal_safe(
       fmt::format("Fetching iflows for package: {}", package_id), TerminalLines::one));
@@ -127,7 +119,7 @@ void print_iflows(const std::string& profile_name, const std::vector<IflowRow>& 
 
 void list_iflows(const ConfigFile& store, const std::string& profile_name,
                  const std::optional<std::string>& package_id, bool all) {
-  IflowListing listing = start_listing(store, profile_name);
+  ListSession listing = start_listing(store, profile_name);
   std::vector<PackageRecord> records =
       fetch_package_list(listing.client, listing.target, kPackageListMessages);
   PackageModes modes;

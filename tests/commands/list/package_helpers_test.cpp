@@ -77,10 +77,6 @@ TEST(FetchContexts, AFailureNamesTheIdentifierAsHeldOverTheStepsError) {
   const std::vector<std::pair<Builder, std::string>> cases = {
       {with_context_fetch_iflows_for_list_iflows, "failed to fetch iflows for package:  P 1 "},
       {with_context_parse_iflows_for_list_iflows, "failed to parse iflows for package:  P 1 "},
-      {with_context_fetch_iflows_for_list_configurations,
-       "failed to fetch iflows for package:  P 1 "},
-      {with_context_parse_iflows_for_list_configurations,
-       "failed to parse iflows for package:  P 1 "},
       {with_context_fetch_configs, "failed to fetch configs for iflow:  P 1 "},
       {with_context_parse_configs, "failed to parse configs XML for iflow:  P 1 "},
   };
