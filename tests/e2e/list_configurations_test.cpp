@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/list_targets.hpp"
 #include "e2e/tenant_fixture.hpp"
 #include "support/closed_port.hpp"
 
@@ -11,22 +12,18 @@ namespace korvi {
 namespace {
 
 using test::CannedReply;
+using test::flows_target;
 using test::HeaderList;
+using test::json_type;
+using test::packages_target;
 using test::TenantHome;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr const char* packages_target = "/api/v1/IntegrationPackages?$format=json";
 constexpr const char* csv_header = "Iflow Name,Parameter Key,Parameter Value\n";
 
-const HeaderList json_type = {{"Content-Type", "application/json"}};
 const HeaderList atom_type = {{"Content-Type", "application/atom+xml;type=feed;charset=utf-8"}};
-
-std::string flows_target(const std::string& package_id) {
-  return "/api/v1/IntegrationPackages('" + package_id +
-         "')/IntegrationDesigntimeArtifacts?$format=json";
-}
 
 std::string configs_target(const std::string& id, const std::string& version) {
   return "/api/v1/IntegrationDesigntimeArtifacts(Id='" + id + "',Version='" + version +

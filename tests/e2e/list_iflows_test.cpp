@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/list_targets.hpp"
 #include "e2e/spinner_trace.hpp"
 #include "e2e/tenant_fixture.hpp"
 #include "records/table_rows.hpp"
@@ -17,22 +18,16 @@ namespace {
 
 using test::CannedReply;
 using test::finished_spinner;
+using test::flows_target;
 using test::HeaderList;
+using test::json_type;
+using test::packages_target;
 using test::RecordedRequest;
 using test::SpinnerTrace;
 using test::TenantHome;
 using test::trace_of;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-constexpr const char* packages_target = "/api/v1/IntegrationPackages?$format=json";
-
-const HeaderList json_type = {{"Content-Type", "application/json"}};
-
-std::string flows_target(const std::string& package_id) {
-  return "/api/v1/IntegrationPackages('" + package_id +
-         "')/IntegrationDesigntimeArtifacts?$format=json";
-}
 
 std::string archive_target(const std::string& id, const std::string& version) {
   return "/api/v1/IntegrationDesigntimeArtifacts(Id='" + id + "',Version='" + version + "')/$value";

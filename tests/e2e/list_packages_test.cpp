@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/list_targets.hpp"
 #include "e2e/spinner_trace.hpp"
 #include "e2e/tenant_fixture.hpp"
 #include "support/closed_port.hpp"
@@ -13,13 +14,11 @@ namespace {
 
 using test::CannedReply;
 using test::HeaderList;
+using test::json_type;
+using test::packages_target;
 using test::TenantHome;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-constexpr const char* packages_target = "/api/v1/IntegrationPackages?$format=json";
-
-const HeaderList json_type = {{"Content-Type", "application/json"}};
 
 TEST(ListPackages, PrintsTheCountLineAndTheTableInReplyOrder) {
   TenantHome session;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "e2e/list_targets.hpp"
 #include "e2e/store_fixture.hpp"
 #include "e2e/tenant_fixture.hpp"
 #include "loopback/test_tenant.hpp"
@@ -22,7 +23,6 @@ TEST(Process, AFailedCommandEndsWithTheReportOnStandardErrorAndStatusOne) {
                             "    No such file or directory\n");
 }
 
-constexpr const char* packages_target = "/api/v1/IntegrationPackages?$format=json";
 const std::string no_packages = R"({"d":{"results":[]}})";
 
 TEST(Process, AReaderThatWentAwayEndsTheCommandQuietlyWithStatusOne) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/list_targets.hpp"
 #include "loopback/test_tenant.hpp"
 #include "support/closed_port.hpp"
 #include "support/korvi_process.hpp"
@@ -14,8 +15,6 @@ namespace korvi::test {
 namespace {
 
 using ::testing::MatchesRegex;
-
-constexpr const char* packages_target = "/api/v1/IntegrationPackages?$format=json";
 
 std::uint64_t now_seconds() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
