@@ -1,3 +1,5 @@
+// adapters/: a flow's archive, its download and lookup, and the adapters read from it.
+
 #pragma once
 
 #include <cstddef>

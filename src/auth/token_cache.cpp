@@ -1,3 +1,5 @@
+// auth/: the OAuth access token with its cache beside the profile store, and the CSRF token.
+
 #include "auth/token_cache.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// base/: what every layer uses: errors, text, console, terminal, files, user folder, clock.
+
 #include "base/files.hpp"
 
 #include <fcntl.h>

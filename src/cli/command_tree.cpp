@@ -1,3 +1,5 @@
+// cli/: the command tree and the command values read from the command line, over CLI11.
+
 #include "cli/command_tree.hpp"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// config/: the profile store.
+
 #include "config/profile_store.hpp"
 
 #include <fmt/format.h>

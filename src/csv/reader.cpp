@@ -1,3 +1,5 @@
+// csv/: the CSV reader.
+
 #include "csv/reader.hpp"
 
 #include <fmt/format.h>

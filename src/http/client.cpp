@@ -1,3 +1,5 @@
+// http/: URLs, the HTTP client over libcurl, replies, status texts and charsets.
+
 #include "http/client.hpp"
 
 #include <curl/curl.h>

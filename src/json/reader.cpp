@@ -1,3 +1,5 @@
+// json/: the JSON reader and writer, and the records read and written through them.
+
 #include "json/reader.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// records/: the JSON records of replies and files, and the row types of tables.
+
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// runner/: the dispatch, from the command values to the command that carries them out.
+
 #include "runner/run.hpp"
 
 #include <variant>

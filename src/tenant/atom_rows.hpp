@@ -1,3 +1,5 @@
+// tenant/: the tenant's API as several commands use it: request frame, paths, feed readers.
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// utils/: spinner, tables, CSV escaping, count lines, section headers and time helpers.
+
 #include "utils/table.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// xml/: the XML events and the document tree over expat.
+
 #include "xml/document.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// zip/: the ZIP container reader and the decoders of its entries.
+
 // Deflate64 (method 9), which no packaged library decodes: Deflate with a 64 KiB window, length
 // code 285 carrying 16 extra bits, and the distance codes 30 and 31.
 #include <algorithm>

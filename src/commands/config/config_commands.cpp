@@ -1,3 +1,5 @@
+// commands/config/: config set, config list and config set-default.
+
 #include "commands/config/config_commands.hpp"
 
 #include <fmt/format.h>

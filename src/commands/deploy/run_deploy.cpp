@@ -1,3 +1,5 @@
+// commands/deploy/: deploy one flow, or every flow of a CSV batch file.
+
 #include "commands/deploy/run_deploy.hpp"
 
 #include <fmt/format.h>

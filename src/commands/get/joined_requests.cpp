@@ -1,3 +1,5 @@
+// commands/get/: get iflow, with the flow's adapters, configurations and resources.
+
 #include "commands/get/joined_requests.hpp"
 
 #include "adapters/fetch_iflow_adapters.hpp"

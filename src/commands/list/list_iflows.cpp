@@ -1,3 +1,5 @@
+// commands/list/: the four list commands and what they alone share.
+
 #include "commands/list/list_iflows.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// commands/logs/: logs and its follow mode: target, filters, log lines, seen message ids.
+
 #include "commands/logs/log_line.hpp"
 
 #include <fmt/format.h>
