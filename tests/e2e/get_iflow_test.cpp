@@ -419,6 +419,7 @@ TEST_F(GetIflowTest, ShowsADashForEachSideWithoutAdapters) {
   const std::string dashes = adapter_rows("—", "—");
   const std::vector<std::pair<CannedReply, std::string>> cases = {
       {{404, {}, "no such flow", {}}, dashes},
+      {{404, {}, order_archive, {}}, dashes},
       {{200, {}, "<html>Sign in</html>", {}}, dashes},
       {{200, {}, order_archive, 100}, dashes},
       {{200, {}, receivers_only_archive, {}}, adapter_rows("—", "2 SFTP, Mail")},

@@ -242,7 +242,8 @@ TEST(ListConfigurations, WarnsAboutFailedFlowsAndRefusedPackagesAndGoesOn) {
              flows_body(R"({"Id":"Gone","Version":"1"},{"Id":"Text","Version":"1"},)"
                         R"({"Id":"Doctype","Version":"1"},{"Id":"Cut","Version":"1"},)"
                         R"({"Id":"Empty","Version":"1"},{"Id":"Good","Version":"1"})"));
-  session.tenant.reply("GET", configs_target("Gone", "1"), {404, atom_type, "<error/>", {}});
+  session.tenant.reply("GET", configs_target("Gone", "1"),
+                       {404, atom_type, configs_feed({{"Refused", "not shown"}}), {}});
   session.tenant.reply("GET", configs_target("Text", "1"),
                        {200, {{"Content-Type", "text/plain"}}, "maintenance until 10:00", {}});
   session.tenant.reply("GET", configs_target("Doctype", "1"),
