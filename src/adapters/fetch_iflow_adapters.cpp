@@ -20,12 +20,15 @@ std::vector<Adapter> adapters_in_archive(std::string archive) {
 
 std::vector<Adapter> fetch_iflow_adapters(HttpClient& client, std::string_view base_url,
                                           std::string_view token, std::string_view id,
-                                          std::string_view version) {
-  return adapters_in_archive(download_iflow_zip(client, base_url, token, id, version));
+                                          std::string_view version,
+                                          std::string_view client_secret) {
+  return adapters_in_archive(
+      download_iflow_zip(client, base_url, token, id, version, client_secret));
 }
 
-std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id) {
-  return adapters_in_archive(read_iflow_zip_outcome(std::move(outcome), id));
+std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id,
+                                         std::string_view client_secret) {
+  return adapters_in_archive(read_iflow_zip_outcome(std::move(outcome), id, client_secret));
 }
 
 }  // namespace korvi

@@ -13,10 +13,12 @@ namespace korvi {
 [[nodiscard]] std::vector<Adapter> fetch_iflow_adapters(HttpClient& client,
                                                         std::string_view base_url,
                                                         std::string_view token, std::string_view id,
-                                                        std::string_view version);
+                                                        std::string_view version,
+                                                        std::string_view client_secret);
 
 // The adapters read from the outcome of iflow_zip_request. Throws the first Error of
 // read_iflow_zip_outcome, find_iflw_in_zip and extract_adapters unchanged.
-[[nodiscard]] std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id);
+[[nodiscard]] std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id,
+                                                       std::string_view client_secret);
 
 }  // namespace korvi

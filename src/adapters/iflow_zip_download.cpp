@@ -6,6 +6,7 @@
 
 #include "adapters/archive_contexts.hpp"
 #include "base/error.hpp"
+#include "http/error_body.hpp"
 #include "http/status.hpp"
 
 namespace korvi {
@@ -19,24 +20,27 @@ HttpRequest iflow_zip_request(std::string_view base_url, std::string_view token,
           std::nullopt};
 }
 
-std::string read_iflow_zip_reply(HttpReply reply, std::string_view id) {
+std::string read_iflow_zip_reply(HttpReply reply, std::string_view id,
+                                 std::string_view client_secret) {
   if (!reply.is_success()) {
     throw Error(fmt::format("iflow zip download failed for '{}': {} {}", id,
-                            status_text(reply.status()), reply.body_text_or_empty()));
+                            status_text(reply.status()), error_body_text(reply, client_secret)));
   }
   return with_context_read_zip_bytes([&] { return std::move(reply).take_body_bytes(); }, id);
 }
 
-std::string read_iflow_zip_outcome(HttpOutcome outcome, std::string_view id) {
+std::string read_iflow_zip_outcome(HttpOutcome outcome, std::string_view id,
+                                   std::string_view client_secret) {
   HttpReply reply = with_context_download_zip([&] { return take_reply(std::move(outcome)); }, id);
-  return read_iflow_zip_reply(std::move(reply), id);
+  return read_iflow_zip_reply(std::move(reply), id, client_secret);
 }
 
 std::string download_iflow_zip(HttpClient& client, std::string_view base_url,
                                std::string_view token, std::string_view id,
-                               std::string_view version) {
+                               std::string_view version, std::string_view client_secret) {
   const HttpRequest request = iflow_zip_request(base_url, token, id, version);
-  return read_iflow_zip_outcome(std::move(client.send_together({&request, 1}).front()), id);
+  return read_iflow_zip_outcome(std::move(client.send_together({&request, 1}).front()), id,
+                                client_secret);
 }
 
 }  // namespace korvi

@@ -8,6 +8,7 @@
 #include "base/error.hpp"
 #include "base/text.hpp"
 #include "config/profile_store.hpp"
+#include "http/error_body.hpp"
 #include "http/status.hpp"
 
 namespace korvi {
@@ -29,7 +30,7 @@ std::string token_in(const HttpReply& reply) {
 }  // namespace
 
 std::string fetch_csrf_token(HttpClient& client, std::string_view base_url,
-                             const std::string& access_token) {
+                             const std::string& access_token, std::string_view client_secret) {
   const HttpRequest request{
       HttpMethod::get,
       base_url_of(base_url) + "/api/v1/",
@@ -42,7 +43,7 @@ std::string fetch_csrf_token(HttpClient& client, std::string_view base_url,
                                        [&] { return client.send(request); });
   if (!reply.is_success()) {
     throw Error(fmt::format("CSRF token request failed with status {}: {}",
-                            status_text(reply.status()), reply.body_text_or_empty()));
+                            status_text(reply.status()), error_body_text(reply, client_secret)));
   }
   std::string token = token_in(reply);
   if (token.empty()) throw Error("CSRF token header was missing from the response");

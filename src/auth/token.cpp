@@ -9,6 +9,7 @@
 #include "base/error.hpp"
 #include "config/profile_store.hpp"
 #include "http/client.hpp"
+#include "http/error_body.hpp"
 #include "http/form_encoding.hpp"
 #include "http/status.hpp"
 #include "records/json_body.hpp"
@@ -50,7 +51,7 @@ TokenResponse request_token(const OauthConfig& profile) {
   const HttpReply reply = send_token_request(profile);
   if (!reply.is_success()) {
     throw Error(fmt::format("token request failed with status {}: {}", status_text(reply.status()),
-                            reply.body_text_or_empty()));
+                            error_body_text(reply, profile.clientsecret)));
   }
   return with_context("failed to deserialise token response", [&] {
     TokenResponse response = body_json<TokenResponse>(reply);

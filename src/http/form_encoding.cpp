@@ -10,7 +10,9 @@ bool is_unreserved(char c) {
          c == '-' || c == '.' || c == '_';
 }
 
-std::string encode_component(std::string_view text) {
+}  // namespace
+
+std::string encode_form_component(std::string_view text) {
   std::string encoded;
   for (const char c : text) {
     if (is_unreserved(c)) {
@@ -24,13 +26,11 @@ std::string encode_component(std::string_view text) {
   return encoded;
 }
 
-}  // namespace
-
 std::string encode_form(const FormFields& fields) {
   std::string body;
   for (const auto& [name, value] : fields) {
     if (!body.empty()) body += '&';
-    body += encode_component(name) + "=" + encode_component(value);
+    body += encode_form_component(name) + "=" + encode_form_component(value);
   }
   return body;
 }

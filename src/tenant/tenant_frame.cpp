@@ -4,13 +4,15 @@
 
 #include "base/error.hpp"
 #include "config/profile_store.hpp"
+#include "http/error_body.hpp"
 #include "http/status.hpp"
 
 namespace korvi {
 
 TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_name,
                            std::string token) {
-  return {base_url_of(get_profile(store, profile_name).url), std::move(token)};
+  const OauthConfig& profile = get_profile(store, profile_name);
+  return {base_url_of(profile.url), std::move(token), profile.clientsecret};
 }
 
 HttpRequest tenant_request(const TenantTarget& target, std::string_view path,
@@ -34,10 +36,11 @@ void require_success(const HttpReply& reply, std::string_view message) {
   throw Error(fmt::format(fmt::runtime(message), status_text(reply.status())));
 }
 
-void require_success_with_body(const HttpReply& reply, std::string_view message) {
+void require_success_with_body(const HttpReply& reply, std::string_view message,
+                               std::string_view client_secret) {
   if (reply.is_success()) return;
-  throw Error(
-      fmt::format(fmt::runtime(message), status_text(reply.status()), reply.body_text_or_empty()));
+  throw Error(fmt::format(fmt::runtime(message), status_text(reply.status()),
+                          error_body_text(reply, client_secret)));
 }
 
 }  // namespace korvi

@@ -14,13 +14,15 @@
 
 namespace korvi {
 
-// Where the requests of one command go, and the token they carry.
+// Where the requests of one command go, the token they carry, and the profile's client secret,
+// which no error text shows.
 struct TenantTarget {
   std::string base_url;
   std::string token;
+  std::string client_secret;
 };
 
-// Looks the profile up for its base URL. Throws the lookup's error unchanged.
+// Looks the profile up for its base URL and client secret. Throws the lookup's error unchanged.
 [[nodiscard]] TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_name,
                                          std::string token);
 
@@ -39,8 +41,9 @@ struct TenantTarget {
 // unless the status is from 200 to 299.
 void require_success(const HttpReply& reply, std::string_view message);
 
-// As require_success for a `message` with two "{}": the status text and the body as text (empty
-// when it cannot be read).
-void require_success_with_body(const HttpReply& reply, std::string_view message);
+// As require_success for a `message` with two "{}": the status text and the body as an error
+// text shows it, without `client_secret` (error_body_text).
+void require_success_with_body(const HttpReply& reply, std::string_view message,
+                               std::string_view client_secret);
 
 }  // namespace korvi

@@ -27,7 +27,7 @@ class IflowZipDownloadTest : public ::testing::Test {
                        const std::string& version) {
     std::string content;
     const std::string error = test::thrown_error(
-        [&] { content = download_iflow_zip(client_, base_url, "tok.en", id, version); });
+        [&] { content = download_iflow_zip(client_, base_url, "tok.en", id, version, "s3cret"); });
     return error == "no error" ? content : error;
   }
 
@@ -63,6 +63,8 @@ TEST_F(IflowZipDownloadTest, RefusesOtherStatusesWithTheBodyAsText) {
       {{599, {}, "{\"error\":1}", {}},
        "iflow zip download failed for 'My Flow': 599 <unknown status code> {\"error\":1}"},
       {{502, {}, "cut off here", 4}, "iflow zip download failed for 'My Flow': 502 Bad Gateway "},
+      {{401, {}, "who is s3cret?", {}},
+       "iflow zip download failed for 'My Flow': 401 Unauthorized who is ***?"},
   };
   for (const auto& item : cases) tenant_.reply("GET", target, item.first);
   for (const auto& item : cases) {

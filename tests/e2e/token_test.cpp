@@ -142,6 +142,12 @@ TEST_F(TokenEndToEnd, EndsTheCommandOnARefusedOrInvalidTokenReply) {
       {{401, {{"Content-Type", "application/json"}}, R"({"error":"invalid_client"})", {}},
        "Error: token request failed with status 401 Unauthorized: "
        "{\"error\":\"invalid_client\"}\n"},
+      {{401, {}, "refused grant_type=client_credentials&client_secret=p%40ss+word (p@ss word)", {}},
+       "Error: token request failed with status 401 Unauthorized: "
+       "refused grant_type=client_credentials&client_secret=*** (***)\n"},
+      {{500, {}, std::string(64 << 10, 'x') + "left out", {}},
+       "Error: token request failed with status 500 Internal Server Error: " +
+           std::string(64 << 10, 'x') + "... (8 bytes left out)\n"},
       {{200, {}, R"({"access_token":"t","expires_in":5})", {}},
        undecodable + "missing field `token_type` at line 1 column 35\n"},
       {{200, {}, R"({"access_token":"t","token_type":"b","expires_in":"60"})", {}},

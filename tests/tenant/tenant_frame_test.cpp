@@ -48,6 +48,7 @@ TEST_F(TenantFrameTest, SendsAcceptThenTheBearerTokenToTheBaseUrl) {
     tenant.reply("GET", "/api/v1/IntegrationPackages?$format=json", {200, {}, "[]", {}});
     const TenantTarget target = tenant_target(store, "dev", "tok");
     EXPECT_EQ(target.base_url, tenant.url());
+    EXPECT_EQ(target.client_secret, "secret");
     const HttpReply reply = tenant_get(client, target, "/api/v1/IntegrationPackages?$format=json",
                                        "application/json", "failed to fetch packages");
     EXPECT_EQ(reply.body_bytes(), "[]");
@@ -83,7 +84,7 @@ TEST_F(TenantFrameTest, PutsTheCommandsContextOverATransportFailure) {
   const test::ClosedPort closed;
   for (const std::string& url : {std::string("not a url/"), closed.url()}) {
     try {
-      (void)tenant_get(client, {base_url_of(url), "t"}, "/api/v1/x", "application/json",
+      (void)tenant_get(client, {base_url_of(url), "t", "s"}, "/api/v1/x", "application/json",
                        "failed to fetch packages");
       ADD_FAILURE() << url;
     } catch (const Error& error) {
@@ -112,16 +113,20 @@ TEST_F(TenantFrameTest, RefusesAStatusOutsideTwoHundreds) {
       {{500, {}, "broken", 3},
        "package request failed with status: 500 Internal Server Error",
        "logs request failed with status 500 Internal Server Error: "},
+      {{403, {}, "not for s3cret", {}},
+       "package request failed with status: 403 Forbidden",
+       "logs request failed with status 403 Forbidden: not for ***"},
   };
   for (const auto& [canned, without_body, with_body] : cases) {
     TestTenant endpoint;
     endpoint.reply("GET", "/api/v1/x", canned);
-    const HttpReply reply = tenant_get(client, {endpoint.url(), "t"}, "/api/v1/x",
+    const HttpReply reply = tenant_get(client, {endpoint.url(), "t", "s3cret"}, "/api/v1/x",
                                        "application/json", "failed to fetch");
     EXPECT_EQ(message_of([&] { require_success(reply, "package request failed with status: {}"); }),
               without_body);
     EXPECT_EQ(message_of([&] {
-                require_success_with_body(reply, "logs request failed with status {}: {}");
+                require_success_with_body(reply, "logs request failed with status {}: {}",
+                                          "s3cret");
               }),
               with_body);
   }

@@ -10,10 +10,10 @@
 namespace korvi {
 namespace {
 
-std::optional<std::vector<Adapter>> adapters_unless_failed(HttpOutcome outcome,
-                                                           std::string_view id) {
+std::optional<std::vector<Adapter>> adapters_unless_failed(HttpOutcome outcome, std::string_view id,
+                                                           std::string_view client_secret) {
   try {
-    return read_iflow_adapters(std::move(outcome), id);
+    return read_iflow_adapters(std::move(outcome), id, client_secret);
   } catch (const Error&) {
     return std::nullopt;
   }
@@ -52,7 +52,8 @@ IflowSubResults join_iflow_sub_requests(HttpClient& client, const TenantTarget& 
   if (sections.resources) requests.push_back(iflow_resources_request(target, id, version));
   std::vector<HttpOutcome> outcomes = send_or_fail_each(client, requests);
 
-  IflowSubResults results{adapters_unless_failed(std::move(outcomes[0]), id), {}, {}};
+  IflowSubResults results{
+      adapters_unless_failed(std::move(outcomes[0]), id, target.client_secret), {}, {}};
   std::size_t next = 1;
   if (sections.configurations) {
     results.configurations = rows_unless_failed(read_iflow_configurations, outcomes[next++]);

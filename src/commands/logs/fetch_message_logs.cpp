@@ -8,12 +8,14 @@ namespace korvi {
 
 std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
                                                            const std::string& url,
-                                                           const std::string& header_name,
-                                                           const std::string& header_value) {
+                                                           const LogsTarget& target) {
   const HttpRequest request{
-      HttpMethod::get, url, {{header_name, header_value}, {"Accept", "application/xml"}}, {}};
+      HttpMethod::get,
+      url,
+      {{target.header_name, target.header_value}, {"Accept", "application/xml"}},
+      {}};
   HttpReply reply = with_context("failed to fetch logs", [&] { return client.send(request); });
-  require_success_with_body(reply, "logs request failed with status {}: {}");
+  require_success_with_body(reply, "logs request failed with status {}: {}", target.client_secret);
   const std::string text =
       with_context("failed to read logs body", [&] { return std::move(reply).take_body_text(); });
   const XmlDocument document =

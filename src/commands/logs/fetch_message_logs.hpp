@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "http/client.hpp"
+#include "commands/logs/logs_target.hpp"
 #include "tenant/message_log_entries.hpp"
 
 namespace korvi {
 
-// GETs `url` with the header `header_name: header_value` and then `Accept: application/xml`, and
-// reads the reply's entries in document order, those without a MessageGuid left out. Throws
-// Error: "failed to fetch logs" over the client's error (also for a URL or a header value the
-// client refuses), "logs request failed with status {}: {}" with the status and the body,
-// "failed to read logs body" or "failed to parse logs XML" over the cause.
-[[nodiscard]] std::vector<MessageLogEntry> fetch_message_processing_logs(
-    HttpClient& client, const std::string& url, const std::string& header_name,
-    const std::string& header_value);
+// GETs `url` with the target's header and then `Accept: application/xml`, and reads the reply's
+// entries in document order, those without a MessageGuid left out. Throws Error: "failed to
+// fetch logs" over the client's error (also for a URL or a header value the client refuses),
+// "logs request failed with status {}: {}" with the status and the body (without the target's
+// client secret), "failed to read logs body" or "failed to parse logs XML" over the cause.
+[[nodiscard]] std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
+                                                                         const std::string& url,
+                                                                         const LogsTarget& target);
 
 }  // namespace korvi

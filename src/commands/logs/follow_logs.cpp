@@ -42,8 +42,7 @@ void poll(HttpClient& client, const LogsTarget& target, const std::vector<std::s
   std::vector<MessageLogEntry> entries;
   try {
     entries = fetch_message_processing_logs(
-        client, poll_logs_url(target.base_url, parts, state.newest_start_ms), target.header_name,
-        target.header_value);
+        client, poll_logs_url(target.base_url, parts, state.newest_start_ms), target);
   } catch (const Error& error) {
     write_stderr(fmt::format("follow request error: {}\n",
                              terminal_safe(error.message(), TerminalLines::one)));

@@ -43,9 +43,8 @@ void run_logs(const commands::Logs& values, const ConfigFile& store,
 void show_logs(HttpClient& client, const LogsTarget& target, const commands::Logs& values,
                const Clock& clock, Waiter& waiter) {
   const std::vector<std::string> parts = log_filter_parts(values, clock);
-  const std::vector<MessageLogEntry> entries =
-      fetch_message_processing_logs(client, first_logs_url(target.base_url, parts, values.tail),
-                                    target.header_name, target.header_value);
+  const std::vector<MessageLogEntry> entries = fetch_message_processing_logs(
+      client, first_logs_url(target.base_url, parts, values.tail), target);
   print_first_reply(entries);
   if (!values.follow) return;
   FollowState state = follow_state_of(entries);

@@ -6,7 +6,7 @@
 namespace korvi {
 
 LogsTarget api_key_target(std::string api_key) {
-  return {std::string(sandbox_base_url), "APIKey", std::move(api_key)};
+  return {std::string(sandbox_base_url), "APIKey", std::move(api_key), {}};
 }
 
 LogsTarget logs_target(const std::optional<std::string>& api_key, const ConfigFile& store,
@@ -14,7 +14,8 @@ LogsTarget logs_target(const std::optional<std::string>& api_key, const ConfigFi
   if (api_key) return api_key_target(*api_key);
   TenantTarget tenant =
       tenant_target(store, profile_name, get_access_token(store, profile_name, clock));
-  return {std::move(tenant.base_url), "Authorization", "Bearer " + tenant.token};
+  return {std::move(tenant.base_url), "Authorization", "Bearer " + tenant.token,
+          std::move(tenant.client_secret)};
 }
 
 }  // namespace korvi

@@ -12,11 +12,13 @@ namespace korvi {
 // The public sandbox of the same API, which `logs` reads with an API key.
 inline constexpr std::string_view sandbox_base_url = "https://sandbox.api.sap.com/cpi";
 
-// Where the requests of `logs` go and the one header that authenticates them.
+// Where the requests of `logs` go, the one header that authenticates them, and the profile's
+// client secret that no error text shows (empty with an API key).
 struct LogsTarget {
   std::string base_url;
   std::string header_name;
   std::string header_value;
+  std::string client_secret;
 
   [[nodiscard]] bool operator==(const LogsTarget&) const = default;
 };

@@ -21,7 +21,7 @@ constexpr const char* kPackagesTarget = "/api/v1/IntegrationPackages?$format=jso
 
 class PackageFlowsTest : public ::testing::Test {
  protected:
-  [[nodiscard]] TenantTarget target() const { return {tenant.url(), "tok"}; }
+  [[nodiscard]] TenantTarget target() const { return {tenant.url(), "tok", "secret"}; }
 
   // The flows of `package_id` as "Id/Name/Version" lines, "refused" with the warnings given, or
   // the error with its causes.
@@ -73,7 +73,7 @@ TEST_F(PackageFlowsTest, ReadsThePackageListUnderTheCommandsMessages) {
   }
   const test::ClosedPort closed;
   const std::string error = test::thrown_error([&] {
-    (void)fetch_package_list(client, {closed.url(), "t"}, kMessages);
+    (void)fetch_package_list(client, {closed.url(), "t", "s"}, kMessages);
   });
   EXPECT_EQ(error.substr(0, error.find('\n')), "failed to fetch the list");
 }
@@ -114,7 +114,7 @@ TEST_F(PackageFlowsTest, FailsOnABodyThatIsNoFlowList) {
     test::TestTenant endpoint;
     endpoint.reply("GET", target, reply);
     std::string error = test::thrown_error([&] {
-      (void)fetch_package_flows(client, {endpoint.url(), "t"}, "P1", [](std::string_view) {});
+      (void)fetch_package_flows(client, {endpoint.url(), "t", "s"}, "P1", [](std::string_view) {});
     });
     EXPECT_EQ(error == "no error" ? "" : error, expected);
   }
@@ -123,7 +123,7 @@ TEST_F(PackageFlowsTest, FailsOnABodyThatIsNoFlowList) {
 TEST_F(PackageFlowsTest, NamesThePackageOverATransportFailure) {
   const test::ClosedPort closed;
   const std::string error = test::thrown_error([&] {
-    (void)fetch_package_flows(client, {closed.url(), "t"}, "P 1", [](std::string_view) {});
+    (void)fetch_package_flows(client, {closed.url(), "t", "s"}, "P 1", [](std::string_view) {});
   });
   EXPECT_EQ(error.substr(0, error.find('\n')), "failed to fetch iflows for package: P 1");
   EXPECT_NE(error.find("Couldn't connect to server"), std::string::npos);
