@@ -18,8 +18,9 @@
 namespace korvi {
 namespace {
 
-// The largest body buffer reserved ahead of the body on the word of its Content-Length.
-constexpr std::size_t kLargestReservation = std::size_t{1} << 30;
+// The largest body buffer reserved ahead of the body on the word of its Content-Length; a larger
+// body grows the buffer as it arrives, so that a length that lies costs nothing.
+constexpr std::size_t kLargestReservation = std::size_t{64} << 20;
 
 // How long a connection may be silent before keep-alive probes start, and the time between
 // probes: a peer that vanished without a word ends the request, one that is slow to answer does
@@ -29,8 +30,10 @@ constexpr long keep_alive_seconds = 60;
 // What the callbacks collect during one transfer. A callback never lets an exception reach
 // curl: it keeps the exception here and breaks the transfer off.
 struct Collected {
+  std::size_t body_limit = reply_body_limit;
   HttpHeaders headers;
   std::string body;
+  bool body_over_limit = false;
   long last_status = 0;
   bool head_complete = false;
   std::exception_ptr callback_failure;
@@ -38,6 +41,10 @@ struct Collected {
 
 std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* sink) noexcept {
   auto& collected = *static_cast<Collected*>(sink);
+  if (size * count > collected.body_limit - collected.body.size()) {
+    collected.body_over_limit = true;
+    return 0;
+  }
   try {
     collected.body.append(data, size * count);
     return size * count;
@@ -55,16 +62,15 @@ std::string_view trim_blanks_and_tabs(std::string_view value) {
   return value.substr(first, value.find_last_not_of(" \t") - first + 1);
 }
 
-// Sizes the body buffer once for the length that a Content-Length header announces, so that a
-// large body is not copied as the buffer grows; a length beyond kLargestReservation is left to
-// grow with what arrives.
+// Sizes the body buffer for the length that a Content-Length header announces, so that a large
+// body is seldom copied as the buffer grows; never past kLargestReservation nor the body limit.
 void reserve_announced_body(Collected& collected) {
   const auto& [name, value] = collected.headers.back();
   if (!equals_ignoring_ascii_case(name, "Content-Length")) return;
   std::size_t length = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-  if (error == std::errc{} && end == value.data() + value.size() && length <= kLargestReservation) {
-    collected.body.reserve(length);
+  if (error == std::errc{} && end == value.data() + value.size()) {
+    collected.body.reserve(std::min({length, kLargestReservation, collected.body_limit}));
   }
 }
 
@@ -187,8 +193,9 @@ void set_post_body(CURL* curl, const std::optional<std::string>& body) {
 // that no option outlives what it points at.
 struct Transfer {
   // Throws Error when the URL, a header or a setting cannot be sent.
-  explicit Transfer(const HttpRequest& request)
+  Transfer(const HttpRequest& request, std::size_t body_limit)
       : url(serialize_url(request.url)), headers(header_list(request)), easy(new_easy_handle()) {
+    collected.body_limit = body_limit;
     CURL* curl = easy.get();
     set_url(curl, url);
     set_option(curl, CURLOPT_NOSIGNAL, 1L);
@@ -209,8 +216,12 @@ struct Transfer {
   [[nodiscard]] HttpOutcome outcome() {
     if (collected.callback_failure) std::rethrow_exception(collected.callback_failure);
     std::optional<std::string> failure;
-    if (result != CURLE_OK)
+    if (collected.body_over_limit) {
+      failure =
+          fmt::format("reply body is larger than the limit of {} bytes", collected.body_limit);
+    } else if (result != CURLE_OK) {
       failure = error_text[0] != '\0' ? error_text.data() : curl_easy_strerror(result);
+    }
     if (failure && !collected.head_complete) return Error(*failure);
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
@@ -302,7 +313,10 @@ HttpReply take_reply(HttpOutcome&& outcome) {
   throw std::get<Error>(outcome);
 }
 
-HttpClient::HttpClient() : transfers_(std::make_unique<Transfers>()) {}
+HttpClient::HttpClient() : HttpClient(reply_body_limit) {}
+
+HttpClient::HttpClient(std::size_t body_limit)
+    : body_limit_(body_limit), transfers_(std::make_unique<Transfers>()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -316,7 +330,7 @@ std::vector<HttpOutcome> HttpClient::send_together(std::span<const HttpRequest> 
   started.reserve(requests.size());
   for (const HttpRequest& request : requests) {
     try {
-      started.emplace_back(&running.start(std::make_unique<Transfer>(request)));
+      started.emplace_back(&running.start(std::make_unique<Transfer>(request, body_limit_)));
     } catch (const Error& refused) {
       started.emplace_back(refused);
     }

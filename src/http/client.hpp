@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,16 +32,23 @@ using HttpOutcome = std::variant<HttpReply, Error>;
 // The reply of `outcome`, moved out of it. Throws its Error when there is none.
 [[nodiscard]] HttpReply take_reply(HttpOutcome&& outcome);
 
+// The largest reply body that a client takes in: the largest real replies, log feeds, are a few
+// hundred MB, and a body that never ends must not grow without bound.
+inline constexpr std::size_t reply_body_limit = std::size_t{1} << 30;
+
 // An HTTP client that keeps its connections open between its requests, shared by all of them.
 // It sends no User-Agent, keeps no cookies, has no time-out and follows the system proxy
 // settings (http_proxy, https_proxy, no_proxy and all_proxy). A GET whose kept-alive connection
 // dies before any reply byte is sent once more on a new one; a POST is never sent twice. Its
 // connections send TCP keep-alive probes after a minute of silence, so that a peer that is gone
-// ends the request.
+// ends the request. A reply body past its body limit is broken off there, with the failure
+// "reply body is larger than the limit of {} bytes".
 class HttpClient {
  public:
   // Throws Error when the client cannot be created.
   HttpClient();
+  // A client whose body limit is `body_limit` in place of reply_body_limit.
+  explicit HttpClient(std::size_t body_limit);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -58,6 +66,7 @@ class HttpClient {
 
  private:
   struct Transfers;
+  std::size_t body_limit_;
   std::unique_ptr<Transfers> transfers_;
 };
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,26 @@ TEST(ListPackages, FailsWithNothingOnStandardOutput) {
     const auto result = session.run({"list", "packages"});
     test::expect_result(result, "", err, 1);
   }
+}
+
+// The address space of a korvi run that has room for its own needs but not for a reservation of
+// the gigabyte that a lying Content-Length announces.
+constexpr const char* address_space_cap = "--as=805306368";
+
+TEST(ListPackages, AContentLengthThatLiesReservesNoMemoryForIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  TenantHome session;
+  CannedReply lying{200, json_type, R"({"d":{"results":[]}})", {}};
+  lying.announced_length = std::size_t{1} << 30;
+  session.tenant.reply("GET", packages_target, lying);
+  const auto result =
+      session.home.run_through({"/usr/bin/prlimit", address_space_cap, "--"}, {"list", "packages"});
+  test::expect_result(result, "",
+                      "Error: failed to parse package response\n\nCaused by:\n"
+                      "    transfer closed with 1073741804 bytes remaining to read\n",
+                      1);
 }
 
 TEST(ListPackages, ClearsTheSpinnerOnceAReplyArrivesAndLeavesItDrawnWithoutOne) {

@@ -237,6 +237,18 @@ TEST_F(HttpClientTest, KeepsABrokenBodyForTheReader) {
   }
 }
 
+TEST_F(HttpClientTest, BreaksABodyOffAtItsLimit) {
+  HttpClient limited(1000);
+  const std::string at_limit(1000, 'a');
+  tenant.reply("GET", "/at", {200, {}, at_limit, {}});
+  tenant.reply("GET", "/past", {200, {}, at_limit + "b", {}});
+  EXPECT_EQ(limited.send({HttpMethod::get, tenant.url() + "/at", {}, {}}).body_bytes(), at_limit);
+  const HttpReply past = limited.send({HttpMethod::get, tenant.url() + "/past", {}, {}});
+  EXPECT_EQ(past.status(), 200);
+  EXPECT_EQ(test::thrown_error([&] { (void)past.body_bytes(); }),
+            "reply body is larger than the limit of 1000 bytes");
+}
+
 TEST_F(HttpClientTest, DecodesTheBodyByItsCharset) {
   tenant.reply("GET", "/latin",
                {200, {{"Content-Type", "text/plain; charset=iso-8859-1"}}, "caf\xE9", {}});

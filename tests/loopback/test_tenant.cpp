@@ -80,7 +80,8 @@ RecordedRequest parse_head(std::string_view head) {
 std::string reply_head(const CannedReply& reply) {
   std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
-  head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";
+  head += "Content-Length: " + std::to_string(reply.announced_length.value_or(reply.body.size())) +
+          "\r\n\r\n";
   return head;
 }
 
@@ -281,6 +282,7 @@ void TestTenant::serve_connection(int fd, std::size_t connection) {
       return;
     }
     send_all(fd, reply.body);
+    if (reply.announced_length) return;
   }
 }
 

@@ -29,6 +29,9 @@ struct CannedReply {
   // When set, the reply announces the whole body but sends only this many bytes of it and then
   // closes the connection.
   std::optional<std::size_t> break_after;
+  // When set, the Content-Length announced in place of the body's size; the body is sent as it
+  // is and the connection then closed.
+  std::optional<std::size_t> announced_length = std::nullopt;
 };
 
 // One request as it reached the test tenant.
