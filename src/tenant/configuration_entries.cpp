@@ -1,18 +1,22 @@
 #include "tenant/configuration_entries.hpp"
 
-#include "tenant/atom_rows.hpp"
+#include <utility>
+
+#include "tenant/feed_entries.hpp"
 
 namespace korvi {
 
-std::optional<ConfigurationParameter> parse_configuration_properties(const XmlNode& properties) {
-  ConfigurationParameter parameter{child_text(properties, "ParameterKey"),
-                                   child_text(properties, "ParameterValue")};
-  if (parameter.key.empty() && parameter.value.empty()) return std::nullopt;
-  return parameter;
-}
-
-std::vector<ConfigurationParameter> collect_configuration_entries(const XmlDocument& document) {
-  return collect_entry_properties(document, parse_configuration_properties);
+std::vector<ConfigurationParameter> collect_configuration_entries(std::string_view text) {
+  enum Field : std::size_t { key, value };
+  static const FeedShape shape{{"ParameterKey", "ParameterValue"}, {}, {}};
+  return collect_feed_rows(text, shape,
+                           [](FeedEntry& entry) -> std::optional<ConfigurationParameter> {
+                             ConfigurationParameter parameter{std::move(entry.properties[key]),
+                                                              std::move(entry.properties[value])};
+                             if (parameter.key.empty() && parameter.value.empty())
+                               return std::nullopt;
+                             return parameter;
+                           });
 }
 
 }  // namespace korvi

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "xml/document.hpp"
 
 namespace korvi {
 
@@ -16,13 +14,10 @@ struct ConfigurationParameter {
   [[nodiscard]] bool operator==(const ConfigurationParameter&) const = default;
 };
 
-// The parameter of one configurations entry, from its first properties element; absent when its
-// ParameterKey and ParameterValue are both empty.
-[[nodiscard]] std::optional<ConfigurationParameter> parse_configuration_properties(
-    const XmlNode& properties);
-
-// The parameters of every entry of a configurations reply, in document order.
+// The parameters of every entry of a configurations reply, in document order: the ParameterKey
+// and ParameterValue of its first properties element, passed over when both are empty. Throws
+// Error when the reply is no well-formed document.
 [[nodiscard]] std::vector<ConfigurationParameter> collect_configuration_entries(
-    const XmlDocument& document);
+    std::string_view text);
 
 }  // namespace korvi

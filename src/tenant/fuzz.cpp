@@ -4,16 +4,14 @@
 #include "tenant/configuration_entries.hpp"
 #include "tenant/message_log_entries.hpp"
 #include "tenant/service_endpoint_entries.hpp"
-#include "xml/document.hpp"
 
 namespace korvi {
 
 bool fuzz_atom_collectors(std::string_view bytes) noexcept {
   try {
-    const XmlDocument document = XmlDocument::parse(bytes);
-    static_cast<void>(collect_service_endpoint_entries(document));
-    static_cast<void>(collect_configuration_entries(document));
-    static_cast<void>(collect_message_log_entries(document));
+    static_cast<void>(collect_service_endpoint_entries(bytes));
+    static_cast<void>(collect_configuration_entries(bytes));
+    static_cast<void>(collect_message_log_entries(bytes));
     return true;
   } catch (const Error&) {
     return false;

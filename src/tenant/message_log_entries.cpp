@@ -1,20 +1,23 @@
 #include "tenant/message_log_entries.hpp"
 
-#include "tenant/atom_rows.hpp"
+#include <utility>
+
+#include "tenant/feed_entries.hpp"
 
 namespace korvi {
 
-std::optional<MessageLogEntry> parse_message_log_properties(const XmlNode& properties) {
-  std::optional<std::string> guid = child_text_opt(properties, "MessageGuid");
-  if (!guid) return std::nullopt;
-  return MessageLogEntry{std::move(*guid), child_text_opt(properties, "IntegrationFlowName"),
-                         child_text_opt(properties, "Status"),
-                         child_text_opt(properties, "LogStart"),
-                         child_text_opt(properties, "LogEnd")};
-}
-
-std::vector<MessageLogEntry> collect_message_log_entries(const XmlDocument& document) {
-  return collect_entry_properties(document, parse_message_log_properties);
+std::vector<MessageLogEntry> collect_message_log_entries(std::string_view text) {
+  enum Field : std::size_t { guid, iflow_name, status, log_start, log_end };
+  static const FeedShape shape{
+      {"MessageGuid", "IntegrationFlowName", "Status", "LogStart", "LogEnd"}, {}, {}};
+  return collect_feed_rows(text, shape, [](FeedEntry& entry) -> std::optional<MessageLogEntry> {
+    std::vector<std::string>& texts = entry.properties;
+    if (texts[guid].empty()) return std::nullopt;
+    return MessageLogEntry{std::move(texts[guid]), non_empty(std::move(texts[iflow_name])),
+                           non_empty(std::move(texts[status])),
+                           non_empty(std::move(texts[log_start])),
+                           non_empty(std::move(texts[log_end]))};
+  });
 }
 
 }  // namespace korvi

@@ -2,9 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "xml/document.hpp"
 
 namespace korvi {
 
@@ -19,12 +18,9 @@ struct MessageLogEntry {
   [[nodiscard]] bool operator==(const MessageLogEntry&) const = default;
 };
 
-// The log of one message processing logs entry, from its first properties element; absent
-// without a MessageGuid.
-[[nodiscard]] std::optional<MessageLogEntry> parse_message_log_properties(
-    const XmlNode& properties);
-
-// The logs of every entry of a message processing logs reply, in document order.
-[[nodiscard]] std::vector<MessageLogEntry> collect_message_log_entries(const XmlDocument& document);
+// The logs of every entry of a message processing logs reply, in document order, from its first
+// properties element; entries without a MessageGuid are passed over. Throws Error when the reply
+// is no well-formed document.
+[[nodiscard]] std::vector<MessageLogEntry> collect_message_log_entries(std::string_view text);
 
 }  // namespace korvi

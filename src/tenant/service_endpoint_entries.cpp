@@ -1,30 +1,18 @@
 #include "tenant/service_endpoint_entries.hpp"
 
-#include "tenant/atom_rows.hpp"
+#include <utility>
+
+#include "tenant/feed_entries.hpp"
 
 namespace korvi {
-namespace {
 
-bool is_endpoint_properties(const XmlNode& node) {
-  return node.local_name() == "properties" && node.first_child_element("Version");
-}
-
-}  // namespace
-
-ServiceEndpointRow parse_service_endpoint_entry(const XmlNode& properties,
-                                                const std::optional<XmlNode>& url) {
-  return ServiceEndpointRow{child_text(properties, "Name"), child_text(properties, "Version"),
-                            child_text(properties, "Protocol"),
-                            url ? element_text(*url) : std::string()};
-}
-
-std::vector<ServiceEndpointRow> collect_service_endpoint_entries(const XmlDocument& document) {
-  const FirstElementInside properties(document, is_endpoint_properties);
-  const FirstElementInside url(document, element_named("Url"));
-  return collect_entries(document, [&](const XmlNode& entry) -> std::optional<ServiceEndpointRow> {
-    const std::optional<XmlNode> found = properties.of(entry);
-    if (!found) return std::nullopt;
-    return parse_service_endpoint_entry(*found, url.of(entry));
+std::vector<ServiceEndpointRow> collect_service_endpoint_entries(std::string_view text) {
+  enum Field : std::size_t { name, version, protocol };
+  static const FeedShape shape{{"Name", "Version", "Protocol"}, version, "Url"};
+  return collect_feed_rows(text, shape, [](FeedEntry& entry) -> std::optional<ServiceEndpointRow> {
+    std::vector<std::string>& texts = entry.properties;
+    return ServiceEndpointRow{std::move(texts[name]), std::move(texts[version]),
+                              std::move(texts[protocol]), std::move(entry.element)};
   });
 }
 

@@ -1,22 +1,18 @@
 #pragma once
 
-#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "records/table_rows.hpp"
-#include "xml/document.hpp"
 
 namespace korvi {
 
-// The row of one service endpoints entry: name, version and protocol from `properties`, its first
-// properties element with a Version child, the url from `url`, the first Url element anywhere
-// inside the entry.
-[[nodiscard]] ServiceEndpointRow parse_service_endpoint_entry(const XmlNode& properties,
-                                                              const std::optional<XmlNode>& url);
-
 // The rows of every entry of a service endpoints reply, nested entries included, in document
-// order; entries in which no properties element has a Version child are passed over.
+// order: name, version and protocol from the entry's first properties element with a Version
+// child, the url from the first Url element anywhere inside the entry. Entries in which no
+// properties element has a Version child are passed over. Throws Error when the reply is no
+// well-formed document.
 [[nodiscard]] std::vector<ServiceEndpointRow> collect_service_endpoint_entries(
-    const XmlDocument& document);
+    std::string_view text);
 
 }  // namespace korvi

@@ -37,8 +37,7 @@ TEST(CollectConfigurationEntries, ReadsKeyAndValueOfEveryEntry) {
        {{"k", ""}}},
   };
   for (const auto& [entries, parameters] : cases) {
-    EXPECT_EQ(collect_configuration_entries(XmlDocument::parse(atom_feed(entries))), parameters)
-        << entries;
+    EXPECT_EQ(collect_configuration_entries(atom_feed(entries)), parameters) << entries;
   }
 }
 
@@ -54,7 +53,7 @@ TEST(CollectConfigurationEntries, ReadsDeeplyNestedEntriesInOnePass) {
                "</d:ParameterKey><d:ParameterValue>v</d:ParameterValue></m:properties></entry>";
   }
   const std::vector<ConfigurationParameter> expected(depth, {"k" + std::to_string(depth - 1), "v"});
-  EXPECT_EQ(collect_configuration_entries(XmlDocument::parse(atom_feed(entries))), expected);
+  EXPECT_EQ(collect_configuration_entries(atom_feed(entries)), expected);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(CollectMessageLogEntries, ReadsEveryEntryWithAMessageGuid) {
         {"dup", std::nullopt, std::nullopt, std::nullopt, std::nullopt}}},
   };
   for (const auto& [entries, logs] : cases) {
-    EXPECT_EQ(collect_message_log_entries(XmlDocument::parse(atom_feed(entries))), logs) << entries;
+    EXPECT_EQ(collect_message_log_entries(atom_feed(entries)), logs) << entries;
   }
 }
 

@@ -38,8 +38,7 @@ using Rows = std::vector<std::tuple<std::string, std::string, std::string, std::
 
 Rows collect(const std::string& entries) {
   Rows rows;
-  for (const ServiceEndpointRow& row :
-       collect_service_endpoint_entries(XmlDocument::parse(atom_feed(entries)))) {
+  for (const ServiceEndpointRow& row : collect_service_endpoint_entries(atom_feed(entries))) {
     rows.emplace_back(row.name, row.version, row.protocol, row.url);
   }
   return rows;

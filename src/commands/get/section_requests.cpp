@@ -7,19 +7,20 @@
 #include "base/error.hpp"
 #include "commands/get/section_rows.hpp"
 #include "tenant/iflow_requests.hpp"
-#include "xml/document.hpp"
 
 namespace korvi {
 namespace {
 
-// The document of a section's reply, whatever its status; `section` names it in the messages.
-XmlDocument section_document(const HttpOutcome& outcome, std::string_view section) {
+// The rows that `collect` reads from a section's reply, whatever its status; `section` names it
+// in the messages.
+template <typename Collect>
+auto section_rows(const HttpOutcome& outcome, std::string_view section, Collect&& collect) {
   const HttpReply& reply = with_context(fmt::format("failed to fetch {}", section),
                                         [&]() -> const HttpReply& { return reply_of(outcome); });
   const std::string text = with_context(fmt::format("failed to read {} body", section),
                                         [&] { return reply.body_text(); });
   return with_context(fmt::format("failed to parse {} XML", section),
-                      [&] { return XmlDocument::parse_text(text); });
+                      [&] { return collect(text); });
 }
 
 }  // namespace
@@ -35,11 +36,11 @@ HttpRequest iflow_resources_request(const TenantTarget& target, std::string_view
 }
 
 std::vector<IflowParameterRow> read_iflow_configurations(const HttpOutcome& outcome) {
-  return collect_iflow_configuration_entries(section_document(outcome, "configurations"));
+  return section_rows(outcome, "configurations", collect_iflow_configuration_entries);
 }
 
 std::vector<IflowResourceRow> read_iflow_resources(const HttpOutcome& outcome) {
-  return collect_resource_entries(section_document(outcome, "resources"));
+  return section_rows(outcome, "resources", collect_resource_entries);
 }
 
 }  // namespace korvi

@@ -1,26 +1,29 @@
 #include "commands/get/section_rows.hpp"
 
 #include <optional>
+#include <utility>
 
-#include "tenant/atom_rows.hpp"
+#include "tenant/feed_entries.hpp"
 
 namespace korvi {
 
-std::vector<IflowParameterRow> collect_iflow_configuration_entries(const XmlDocument& document) {
-  return collect_entry_properties(
-      document, [](const XmlNode& properties) -> std::optional<IflowParameterRow> {
-        return IflowParameterRow{child_text(properties, "ParameterKey"),
-                                 child_text(properties, "ParameterValue"),
-                                 child_text(properties, "DataType")};
-      });
+std::vector<IflowParameterRow> collect_iflow_configuration_entries(std::string_view text) {
+  enum Field : std::size_t { key, value, data_type };
+  static const FeedShape shape{{"ParameterKey", "ParameterValue", "DataType"}, {}, {}};
+  return collect_feed_rows(text, shape, [](FeedEntry& entry) -> std::optional<IflowParameterRow> {
+    std::vector<std::string>& texts = entry.properties;
+    return IflowParameterRow{std::move(texts[key]), std::move(texts[value]),
+                             std::move(texts[data_type])};
+  });
 }
 
-std::vector<IflowResourceRow> collect_resource_entries(const XmlDocument& document) {
-  return collect_entry_properties(document,
-                                  [](const XmlNode& properties) -> std::optional<IflowResourceRow> {
-                                    return IflowResourceRow{child_text(properties, "Name"),
-                                                            child_text(properties, "ResourceType")};
-                                  });
+std::vector<IflowResourceRow> collect_resource_entries(std::string_view text) {
+  enum Field : std::size_t { name, resource_type };
+  static const FeedShape shape{{"Name", "ResourceType"}, {}, {}};
+  return collect_feed_rows(text, shape, [](FeedEntry& entry) -> std::optional<IflowResourceRow> {
+    std::vector<std::string>& texts = entry.properties;
+    return IflowResourceRow{std::move(texts[name]), std::move(texts[resource_type])};
+  });
 }
 
 }  // namespace korvi

@@ -3,7 +3,6 @@
 #include "base/error.hpp"
 #include "commands/list/fetch_contexts.hpp"
 #include "tenant/iflow_requests.hpp"
-#include "xml/document.hpp"
 
 namespace korvi {
 
@@ -15,9 +14,7 @@ std::vector<ConfigurationParameter> fetch_configs(HttpClient& client, const Tena
   if (!reply.is_success()) return {};
   const std::string text = with_context("failed to read configs body",
                                         [&] { return std::move(reply).take_body_text(); });
-  const XmlDocument document =
-      with_context_parse_configs([&] { return XmlDocument::parse_text(text); }, iflow_id);
-  return collect_configuration_entries(document);
+  return with_context_parse_configs([&] { return collect_configuration_entries(text); }, iflow_id);
 }
 
 }  // namespace korvi

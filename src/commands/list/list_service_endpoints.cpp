@@ -8,7 +8,6 @@
 #include "tenant/service_endpoint_entries.hpp"
 #include "tenant/tenant_frame.hpp"
 #include "utils/table.hpp"
-#include "xml/document.hpp"
 
 namespace korvi {
 
@@ -20,9 +19,9 @@ void list_service_endpoints(const ConfigFile& store, const std::string& profile_
   require_success(reply, "service endpoints request failed with status: {}");
   const std::string text =
       with_context("failed to read service endpoints body", [&] { return reply.body_text(); });
-  const XmlDocument document = with_context("failed to parse service endpoints XML",
-                                            [&] { return XmlDocument::parse_text(text); });
-  const std::vector<ServiceEndpointRow> rows = collect_service_endpoint_entries(document);
+  const std::vector<ServiceEndpointRow> rows =
+      with_context("failed to parse service endpoints XML",
+                   [&] { return collect_service_endpoint_entries(text); });
   session.spinner->finish_and_clear();
   if (rows.empty()) {
     write_stdout("No service endpoints found.\n");

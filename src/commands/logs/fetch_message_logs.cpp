@@ -2,7 +2,6 @@
 
 #include "base/error.hpp"
 #include "tenant/tenant_frame.hpp"
-#include "xml/document.hpp"
 
 namespace korvi {
 
@@ -18,9 +17,8 @@ std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
   require_success_with_body(reply, "logs request failed with status {}: {}", target.client_secret);
   const std::string text =
       with_context("failed to read logs body", [&] { return std::move(reply).take_body_text(); });
-  const XmlDocument document =
-      with_context("failed to parse logs XML", [&] { return XmlDocument::parse_text(text); });
-  return collect_message_log_entries(document);
+  return with_context("failed to parse logs XML",
+                      [&] { return collect_message_log_entries(text); });
 }
 
 }  // namespace korvi

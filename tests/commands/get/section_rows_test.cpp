@@ -56,9 +56,7 @@ TEST(CollectIflowConfigurationEntries, GivesARowForEveryEntryWithProperties) {
        {{"inner", "", ""}, {"inner", "", ""}, {"last", "", ""}, {"last", "", ""}}},
   };
   for (const auto& [entries, rows] : cases) {
-    EXPECT_EQ(cells_of(collect_iflow_configuration_entries(XmlDocument::parse(atom_feed(entries)))),
-              rows)
-        << entries;
+    EXPECT_EQ(cells_of(collect_iflow_configuration_entries(atom_feed(entries))), rows) << entries;
   }
 }
 
@@ -72,8 +70,7 @@ TEST(CollectResourceEntries, GivesNameAndTypeOfEveryEntryWithProperties) {
        {{"mapping.xsl", "xslt"}, {"", "groovy"}, {"", ""}}},
   };
   for (const auto& [entries, rows] : cases) {
-    EXPECT_EQ(cells_of(collect_resource_entries(XmlDocument::parse(atom_feed(entries)))), rows)
-        << entries;
+    EXPECT_EQ(cells_of(collect_resource_entries(atom_feed(entries))), rows) << entries;
   }
 }
 
