@@ -10,6 +10,7 @@
 #include <charconv>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "base/text.hpp"
 #include "http/header_value.hpp"
@@ -18,8 +19,9 @@
 namespace korvi {
 namespace {
 
-// The largest body buffer reserved ahead of the body on the word of its Content-Length; a larger
-// body grows the buffer as it arrives, so that a length that lies costs nothing.
+// The largest body buffer reserved ahead of the body on the word of its Content-Length alone, so
+// that a length that lies costs little. A body that fills it has shown the length to be likely,
+// and its buffer then grows to that length at once.
 constexpr std::size_t kLargestReservation = std::size_t{64} << 20;
 
 // How long a connection may be silent before keep-alive probes start, and the time between
@@ -33,11 +35,24 @@ struct Collected {
   std::size_t body_limit = reply_body_limit;
   HttpHeaders headers;
   std::string body;
+  // The body length that a Content-Length header announces.
+  std::optional<std::size_t> announced_length;
   bool body_over_limit = false;
   long last_status = 0;
   bool head_complete = false;
   std::exception_ptr callback_failure;
 };
+
+// Makes room for the rest of a body that outgrows its buffer in one step, up to its announced
+// length, instead of doubling the buffer: each doubling copies the whole body so far, and a
+// large body would for a moment need room for both copies.
+void grow_to_announced_length(Collected& collected, std::size_t arriving) {
+  std::string& body = collected.body;
+  const std::size_t needed = body.size() + arriving;
+  if (needed <= body.capacity() || !collected.announced_length) return;
+  const std::size_t length = std::min(*collected.announced_length, collected.body_limit);
+  if (length >= needed) body.reserve(length);
+}
 
 std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* sink) noexcept {
   auto& collected = *static_cast<Collected*>(sink);
@@ -46,6 +61,7 @@ std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* 
     return 0;
   }
   try {
+    grow_to_announced_length(collected, size * count);
     collected.body.append(data, size * count);
     return size * count;
   } catch (...) {
@@ -70,6 +86,7 @@ void reserve_announced_body(Collected& collected) {
   std::size_t length = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
   if (error == std::errc{} && end == value.data() + value.size()) {
+    collected.announced_length = length;
     collected.body.reserve(std::min({length, kLargestReservation, collected.body_limit}));
   }
 }
@@ -80,6 +97,7 @@ void collect_header_line(Collected& collected, std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
     collected.headers.clear();
+    collected.announced_length.reset();
     const std::size_t blank = line.find(' ');
     collected.last_status = blank == std::string_view::npos
                                 ? 0

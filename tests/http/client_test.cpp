@@ -249,6 +249,17 @@ TEST_F(HttpClientTest, BreaksABodyOffAtItsLimit) {
             "reply body is larger than the limit of 1000 bytes");
 }
 
+// A body past the first reservation grows its buffer to the announced length in one step: one
+// that doubled would hold 256 MiB for this body, and would once have needed room for two copies.
+TEST_F(HttpClientTest, GrowsALargeBodysBufferToItsAnnouncedLengthAtOnce) {
+  const std::string large((std::size_t{130} << 20) + 7, 'x');
+  tenant.reply("GET", "/large", {200, {}, large, {}});
+  std::string body =
+      client.send({HttpMethod::get, tenant.url() + "/large", {}, {}}).take_body_bytes();
+  EXPECT_TRUE(body == large);
+  EXPECT_EQ(body.capacity(), large.size());
+}
+
 TEST_F(HttpClientTest, DecodesTheBodyByItsCharset) {
   tenant.reply("GET", "/latin",
                {200, {{"Content-Type", "text/plain; charset=iso-8859-1"}}, "caf\xE9", {}});
