@@ -1,7 +1,8 @@
 // The least work that a command of korvi could do over the same requests: one kept-alive libcurl
-// handle fetches them in the given order; the flow document of each archive is inflated with zlib
-// and every flow document and Atom reply is parsed with a bare expat parser that builds nothing.
-// Nothing is printed. bench/run measures korvi against it. It keeps freed memory as korvi does.
+// handle fetches them in the given order, each body into a buffer sized by its Content-Length; the
+// flow document of each archive is inflated with zlib and every flow document and Atom reply is
+// parsed with a bare expat parser that builds nothing. Nothing is printed. bench/run measures korvi
+// against it. It keeps freed memory as korvi does.
 //
 // Usage: floor TOKEN REQUESTS, where each line of the file REQUESTS is "ACCEPT URL".
 
@@ -21,8 +22,20 @@ namespace {
 
 constexpr std::string_view flow_folder = "src/main/resources/scenarioflows/integrationflow/";
 
+// One reply's body, its buffer sized once by the announced length as korvi sizes its own.
+struct Body {
+  CURL* handle = nullptr;
+  std::string bytes;
+};
+
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink) {
-  static_cast<std::string*>(sink)->append(data, size * count);
+  auto& body = *static_cast<Body*>(sink);
+  if (body.bytes.empty()) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(body.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length > 0) body.bytes.reserve(static_cast<std::size_t>(length));
+  }
+  body.bytes.append(data, size * count);
   return size * count;
 }
 
@@ -88,7 +101,7 @@ int main(int argc, char** argv) {
   std::ifstream requests(argv[2]);
   curl_global_init(CURL_GLOBAL_DEFAULT);
   CURL* handle = curl_easy_init();
-  std::string body;
+  Body body{handle, {}};
   std::string text;
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
@@ -99,7 +112,7 @@ int main(int argc, char** argv) {
     headers = curl_slist_append(headers, authorization.c_str());
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    body.clear();
+    body.bytes.clear();
     const CURLcode result = curl_easy_perform(handle);
     curl_slist_free_all(headers);
     if (result != CURLE_OK) {
@@ -107,9 +120,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (accept == "application/zip") {
-      parse_flow_document(body, text);
+      parse_flow_document(body.bytes, text);
     } else if (accept == "application/xml") {
-      parse_xml(body);
+      parse_xml(body.bytes);
     }
   }
   curl_easy_cleanup(handle);
