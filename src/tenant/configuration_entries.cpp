@@ -6,10 +6,10 @@
 
 namespace korvi {
 
-std::vector<ConfigurationParameter> collect_configuration_entries(std::string_view text) {
+std::vector<ConfigurationParameter> collect_configuration_entries(std::string text) {
   enum Field : std::size_t { key, value };
   static const FeedShape shape{{"ParameterKey", "ParameterValue"}, {}, {}};
-  return collect_feed_rows(text, shape,
+  return collect_feed_rows(std::move(text), shape,
                            [](FeedEntry& entry) -> std::optional<ConfigurationParameter> {
                              ConfigurationParameter parameter{std::move(entry.properties[key]),
                                                               std::move(entry.properties[value])};

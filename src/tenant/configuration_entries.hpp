@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace korvi {
@@ -17,7 +16,6 @@ struct ConfigurationParameter {
 // The parameters of every entry of a configurations reply, in document order: the ParameterKey
 // and ParameterValue of its first properties element, passed over when both are empty. Throws
 // Error when the reply is no well-formed document.
-[[nodiscard]] std::vector<ConfigurationParameter> collect_configuration_entries(
-    std::string_view text);
+[[nodiscard]] std::vector<ConfigurationParameter> collect_configuration_entries(std::string text);
 
 }  // namespace korvi

@@ -179,10 +179,10 @@ class FeedEntryReader : public XmlEventHandler {
 
 }  // namespace
 
-void read_feed_entries(std::string_view text, const FeedShape& shape,
+void read_feed_entries(std::string text, const FeedShape& shape,
                        const std::function<void(std::size_t, FeedEntry&)>& take) {
   FeedEntryReader reader(shape, take);
-  read_xml_text_events(text, reader);
+  read_taken_xml_text_events(std::move(text), reader);
 }
 
 std::optional<std::string> non_empty(std::string&& text) {

@@ -38,12 +38,13 @@ struct FeedEntry {
   std::string element;
 };
 
-// Reads the feed `text` (UTF-8, whatever its declaration names) and calls `take(ordinal, entry)`
+// Reads the feed `text` (UTF-8, whatever its declaration names), which it takes over so that a
+// large reply is never held twice, and calls `take(ordinal, entry)`
 // for every entry that has a properties element as the entry ends, so that a nested entry comes
 // before the entry around it; `ordinal` counts the entries in the order they start. Throws Error
 // with the reader's message and position when the text is not a well-formed namespace-aware
 // document or holds a document type declaration.
-void read_feed_entries(std::string_view text, const FeedShape& shape,
+void read_feed_entries(std::string text, const FeedShape& shape,
                        const std::function<void(std::size_t ordinal, FeedEntry& entry)>& take);
 
 // The text itself, or none when it is empty.
@@ -82,11 +83,10 @@ class RowsInStartOrder {
 // element, in document order; entries for which it gives nothing are passed over. Throws as
 // read_feed_entries does.
 template <typename MakeRow>
-[[nodiscard]] auto collect_feed_rows(std::string_view text, const FeedShape& shape,
-                                     MakeRow&& make_row) {
+[[nodiscard]] auto collect_feed_rows(std::string text, const FeedShape& shape, MakeRow&& make_row) {
   using Row = typename std::invoke_result_t<MakeRow&, FeedEntry&>::value_type;
   RowsInStartOrder<Row> rows;
-  read_feed_entries(text, shape, [&](std::size_t ordinal, FeedEntry& entry) {
+  read_feed_entries(std::move(text), shape, [&](std::size_t ordinal, FeedEntry& entry) {
     if (std::optional<Row> row = make_row(entry)) rows.add(ordinal, std::move(*row));
   });
   return std::move(rows).take();

@@ -1,5 +1,7 @@
 #include "tenant/fuzz.hpp"
 
+#include <string>
+
 #include "base/error.hpp"
 #include "tenant/configuration_entries.hpp"
 #include "tenant/message_log_entries.hpp"
@@ -9,9 +11,9 @@ namespace korvi {
 
 bool fuzz_atom_collectors(std::string_view bytes) noexcept {
   try {
-    static_cast<void>(collect_service_endpoint_entries(bytes));
-    static_cast<void>(collect_configuration_entries(bytes));
-    static_cast<void>(collect_message_log_entries(bytes));
+    static_cast<void>(collect_service_endpoint_entries(std::string(bytes)));
+    static_cast<void>(collect_configuration_entries(std::string(bytes)));
+    static_cast<void>(collect_message_log_entries(std::string(bytes)));
     return true;
   } catch (const Error&) {
     return false;

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace korvi {
@@ -21,6 +20,6 @@ struct MessageLogEntry {
 // The logs of every entry of a message processing logs reply, in document order, from its first
 // properties element; entries without a MessageGuid are passed over. Throws Error when the reply
 // is no well-formed document.
-[[nodiscard]] std::vector<MessageLogEntry> collect_message_log_entries(std::string_view text);
+[[nodiscard]] std::vector<MessageLogEntry> collect_message_log_entries(std::string text);
 
 }  // namespace korvi

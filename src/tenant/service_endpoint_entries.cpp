@@ -6,14 +6,15 @@
 
 namespace korvi {
 
-std::vector<ServiceEndpointRow> collect_service_endpoint_entries(std::string_view text) {
+std::vector<ServiceEndpointRow> collect_service_endpoint_entries(std::string text) {
   enum Field : std::size_t { name, version, protocol };
   static const FeedShape shape{{"Name", "Version", "Protocol"}, version, "Url"};
-  return collect_feed_rows(text, shape, [](FeedEntry& entry) -> std::optional<ServiceEndpointRow> {
-    std::vector<std::string>& texts = entry.properties;
-    return ServiceEndpointRow{std::move(texts[name]), std::move(texts[version]),
-                              std::move(texts[protocol]), std::move(entry.element)};
-  });
+  return collect_feed_rows(
+      std::move(text), shape, [](FeedEntry& entry) -> std::optional<ServiceEndpointRow> {
+        std::vector<std::string>& texts = entry.properties;
+        return ServiceEndpointRow{std::move(texts[name]), std::move(texts[version]),
+                                  std::move(texts[protocol]), std::move(entry.element)};
+      });
 }
 
 }  // namespace korvi

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "records/table_rows.hpp"
@@ -12,7 +12,6 @@ namespace korvi {
 // child, the url from the first Url element anywhere inside the entry. Entries in which no
 // properties element has a Version child are passed over. Throws Error when the reply is no
 // well-formed document.
-[[nodiscard]] std::vector<ServiceEndpointRow> collect_service_endpoint_entries(
-    std::string_view text);
+[[nodiscard]] std::vector<ServiceEndpointRow> collect_service_endpoint_entries(std::string text);
 
 }  // namespace korvi

@@ -2,10 +2,16 @@
 
 #include <expat.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "base/error.hpp"
@@ -20,6 +26,27 @@ constexpr char kNamespaceSeparator = '\x01';
 // stays small. A text that fits in one piece goes in one call, which expat reads about a fifth
 // faster than the same text in pieces.
 constexpr std::size_t kChunkSize = std::size_t{16} << 20;
+// A text taken over is copied into expat's buffer in pieces of this size, each handed back to the
+// system once copied.
+constexpr std::size_t kTakenPieceSize = std::size_t{4} << 20;
+
+// Hands the whole pages from `begin` up to `end` back to the system, which reads them as zeros
+// after; returns where the next range to hand back starts. A refusal only leaves them in use.
+const char* release_pages(const char* begin, const char* end) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+  const auto first = reinterpret_cast<std::uintptr_t>(begin);
+  if (first >= last) return begin;
+  static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED));
+  return reinterpret_cast<const char*>(last);
+}
+
+// The first page boundary at or after `at`.
+const char* page_start_from(const char* at) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  return reinterpret_cast<const char*>((reinterpret_cast<std::uintptr_t>(at) + page - 1) / page *
+                                       page);
+}
 
 struct ParserDeleter {
   void operator()(XML_Parser parser) const noexcept { XML_ParserFree(parser); }
@@ -38,6 +65,28 @@ class EventReader {
     XML_SetCommentHandler(parser_.get(), &on_comment);
     XML_SetProcessingInstructionHandler(parser_.get(), &on_processing_instruction);
     XML_SetStartDoctypeDeclHandler(parser_.get(), &on_doctype);
+  }
+
+  // Reads a text that the caller hands over: it moves into expat's buffer piece by piece, each
+  // piece's memory handed back once copied, so that the text and expat's copy of it are never
+  // both held whole; expat then reads it in one call, which spares it the line counting that it
+  // does between calls.
+  void read_taken(std::string text) {
+    if (text.empty() || text.size() > INT_MAX) {
+      read(text);
+      return;
+    }
+    const int length = static_cast<int>(text.size());
+    auto* const buffer = static_cast<char*>(XML_GetBuffer(parser_.get(), length));
+    if (buffer == nullptr) fail();
+    const char* unreleased = page_start_from(text.data());
+    for (std::size_t offset = 0; offset < text.size(); offset += kTakenPieceSize) {
+      const std::size_t piece = std::min(kTakenPieceSize, text.size() - offset);
+      std::memcpy(buffer + offset, text.data() + offset, piece);
+      unreleased = release_pages(unreleased, text.data() + offset + piece);
+    }
+    text = std::string();
+    if (XML_ParseBuffer(parser_.get(), length, XML_TRUE) != XML_STATUS_OK) fail();
   }
 
   void read(std::string_view text) {
@@ -148,6 +197,10 @@ void read_xml_events(std::string_view bytes, XmlEventHandler& handler) {
 
 void read_xml_text_events(std::string_view text, XmlEventHandler& handler) {
   EventReader(handler, "UTF-8").read(text);
+}
+
+void read_taken_xml_text_events(std::string text, XmlEventHandler& handler) {
+  EventReader(handler, "UTF-8").read_taken(std::move(text));
 }
 
 }  // namespace korvi

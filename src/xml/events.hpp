@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace korvi {
@@ -72,5 +73,8 @@ void read_xml_events(std::string_view bytes, XmlEventHandler& handler);
 // As `read_xml_events` for a text already decoded to UTF-8, whatever encoding its declaration
 // names.
 void read_xml_text_events(std::string_view text, XmlEventHandler& handler);
+// As `read_xml_text_events` for a text that the reading takes over, so that a large one is never
+// held twice: the text's memory goes back to the system as the reader copies it.
+void read_taken_xml_text_events(std::string text, XmlEventHandler& handler);
 
 }  // namespace korvi

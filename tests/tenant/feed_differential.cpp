@@ -87,8 +87,9 @@ struct Reader {
 
 template <auto Streamed, auto Tree>
 constexpr Reader reader() {
-  return {[](std::string_view text) { return outcome_of([&] { return Streamed(text); }); },
-          [](const XmlDocument& document) { return outcome_of([&] { return Tree(document); }); }};
+  return {
+      [](std::string_view text) { return outcome_of([&] { return Streamed(std::string(text)); }); },
+      [](const XmlDocument& document) { return outcome_of([&] { return Tree(document); }); }};
 }
 
 // In the order of kFeedReaderNames.

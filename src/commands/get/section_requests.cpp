@@ -17,10 +17,10 @@ template <typename Collect>
 auto section_rows(const HttpOutcome& outcome, std::string_view section, Collect&& collect) {
   const HttpReply& reply = with_context(fmt::format("failed to fetch {}", section),
                                         [&]() -> const HttpReply& { return reply_of(outcome); });
-  const std::string text = with_context(fmt::format("failed to read {} body", section),
-                                        [&] { return reply.body_text(); });
+  std::string text = with_context(fmt::format("failed to read {} body", section),
+                                  [&] { return reply.body_text(); });
   return with_context(fmt::format("failed to parse {} XML", section),
-                      [&] { return collect(text); });
+                      [&] { return collect(std::move(text)); });
 }
 
 }  // namespace

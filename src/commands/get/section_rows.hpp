@@ -5,7 +5,7 @@
 // a properties element, even when none of the row's values is there. Both throw Error when the
 // reply is no well-formed document.
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "records/table_rows.hpp"
@@ -13,10 +13,9 @@
 namespace korvi {
 
 // ParameterKey, ParameterValue and DataType of each entry's first properties element.
-[[nodiscard]] std::vector<IflowParameterRow> collect_iflow_configuration_entries(
-    std::string_view text);
+[[nodiscard]] std::vector<IflowParameterRow> collect_iflow_configuration_entries(std::string text);
 
 // Name and ResourceType of each entry's first properties element.
-[[nodiscard]] std::vector<IflowResourceRow> collect_resource_entries(std::string_view text);
+[[nodiscard]] std::vector<IflowResourceRow> collect_resource_entries(std::string text);
 
 }  // namespace korvi

@@ -12,9 +12,10 @@ std::vector<ConfigurationParameter> fetch_configs(HttpClient& client, const Tena
   const HttpRequest request = iflow_collection_request(target, iflow_id, version, "Configurations");
   HttpReply reply = with_context_fetch_configs([&] { return client.send(request); }, iflow_id);
   if (!reply.is_success()) return {};
-  const std::string text = with_context("failed to read configs body",
-                                        [&] { return std::move(reply).take_body_text(); });
-  return with_context_parse_configs([&] { return collect_configuration_entries(text); }, iflow_id);
+  std::string text = with_context("failed to read configs body",
+                                  [&] { return std::move(reply).take_body_text(); });
+  return with_context_parse_configs([&] { return collect_configuration_entries(std::move(text)); },
+                                    iflow_id);
 }
 
 }  // namespace korvi

@@ -17,11 +17,11 @@ void list_service_endpoints(const ConfigFile& store, const std::string& profile_
       tenant_get(session.client, session.target, "/api/v1/ServiceEndpoints?$expand=EntryPoints",
                  "application/xml", "failed to fetch service endpoints");
   require_success(reply, "service endpoints request failed with status: {}");
-  const std::string text =
+  std::string text =
       with_context("failed to read service endpoints body", [&] { return reply.body_text(); });
   const std::vector<ServiceEndpointRow> rows =
       with_context("failed to parse service endpoints XML",
-                   [&] { return collect_service_endpoint_entries(text); });
+                   [&] { return collect_service_endpoint_entries(std::move(text)); });
   session.spinner->finish_and_clear();
   if (rows.empty()) {
     write_stdout("No service endpoints found.\n");

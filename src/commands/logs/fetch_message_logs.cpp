@@ -15,10 +15,10 @@ std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
       {}};
   HttpReply reply = with_context("failed to fetch logs", [&] { return client.send(request); });
   require_success_with_body(reply, "logs request failed with status {}: {}", target.client_secret);
-  const std::string text =
+  std::string text =
       with_context("failed to read logs body", [&] { return std::move(reply).take_body_text(); });
   return with_context("failed to parse logs XML",
-                      [&] { return collect_message_log_entries(text); });
+                      [&] { return collect_message_log_entries(std::move(text)); });
 }
 
 }  // namespace korvi
