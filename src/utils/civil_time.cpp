@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 namespace korvi {
 namespace {
 
@@ -38,29 +40,47 @@ CivilDate civil_from_days(std::int64_t days) noexcept {
   return {year, month, day};
 }
 
-std::string format_year(std::int64_t year) {
-  return year < 0 ? fmt::format("-{:04}", -year) : fmt::format("{:04}", year);
+void append_year(std::string& text, std::int64_t year) {
+  if (year < 0) {
+    fmt::format_to(std::back_inserter(text), "-{:04}", -year);
+  } else {
+    fmt::format_to(std::back_inserter(text), "{:04}", year);
+  }
 }
 
-// The text of one pattern field: %Y, %m, %d, %H, %M or %S; nothing for any other letter.
-std::optional<std::string> format_field(char letter, const UtcDateTime& time) {
+// A month, day, hour, minute or second, always below 100, as two digits.
+void append_two_digits(std::string& text, unsigned value) {
+  text.push_back(static_cast<char>('0' + value / 10));
+  text.push_back(static_cast<char>('0' + value % 10));
+}
+
+// Appends the text of one pattern field: %Y, %m, %d, %H, %M, %S or %%; false, appending nothing,
+// for any other letter.
+bool append_field(std::string& text, char letter, const UtcDateTime& time) {
   switch (letter) {
     case 'Y':
-      return format_year(time.year);
+      append_year(text, time.year);
+      return true;
     case 'm':
-      return fmt::format("{:02}", time.month);
+      append_two_digits(text, time.month);
+      return true;
     case 'd':
-      return fmt::format("{:02}", time.day);
+      append_two_digits(text, time.day);
+      return true;
     case 'H':
-      return fmt::format("{:02}", time.hour);
+      append_two_digits(text, time.hour);
+      return true;
     case 'M':
-      return fmt::format("{:02}", time.minute);
+      append_two_digits(text, time.minute);
+      return true;
     case 'S':
-      return fmt::format("{:02}", time.second);
+      append_two_digits(text, time.second);
+      return true;
     case '%':
-      return "%";
+      text.push_back('%');
+      return true;
     default:
-      return std::nullopt;
+      return false;
   }
 }
 
@@ -101,11 +121,8 @@ std::optional<std::string> format_utc(std::int64_t epoch_ms, std::string_view pa
   if (!time) return std::nullopt;
   std::string text;
   for (std::size_t index = 0; index < pattern.size(); ++index) {
-    const std::optional<std::string> field = pattern[index] == '%' && index + 1 < pattern.size()
-                                                 ? format_field(pattern[index + 1], *time)
-                                                 : std::nullopt;
-    if (field) {
-      text.append(*field);
+    if (pattern[index] == '%' && index + 1 < pattern.size() &&
+        append_field(text, pattern[index + 1], *time)) {
       ++index;
     } else {
       text.push_back(pattern[index]);

@@ -23,20 +23,21 @@ std::string padding(std::string_view text, std::size_t width) {
   return std::string(count < width ? width - count : 0, ' ');
 }
 
-std::string start_column(const std::optional<std::string>& log_start) {
+// The start in UTC, from `start_ms`, the start read from `log_start` when it parses.
+std::string start_column(const std::optional<std::string>& log_start,
+                         std::optional<std::int64_t> start_ms) {
   if (!log_start) return std::string(missing);
-  const std::optional<std::int64_t> start_ms = parse_timestamp_ms(*log_start);
   const std::optional<std::string> time =
       start_ms ? format_utc(*start_ms, "%Y-%m-%d %H:%M:%S") : std::nullopt;
   return time ? *time : terminal_safe(*log_start, TerminalLines::one);
 }
 
-std::string duration_column(const std::optional<std::string>& log_start,
+// The time from `start_ms`, the parsed start, to the end that `log_end` gives.
+std::string duration_column(std::optional<std::int64_t> start_ms,
                             const std::optional<std::string>& log_end) {
-  if (!log_start || !log_end) return std::string(missing);
-  const std::optional<std::int64_t> start_ms = parse_timestamp_ms(*log_start);
+  if (!start_ms || !log_end) return std::string(missing);
   const std::optional<std::int64_t> end_ms = parse_timestamp_ms(*log_end);
-  if (!start_ms || !end_ms) return std::string(missing);
+  if (!end_ms) return std::string(missing);
   return format_elapsed(*start_ms, *end_ms);
 }
 
@@ -60,12 +61,14 @@ std::string format_log_line(std::string_view guid, const std::optional<std::stri
                             const std::optional<std::string>& status,
                             const std::optional<std::string>& log_start,
                             const std::optional<std::string>& log_end) {
-  const std::string duration = duration_column(log_start, log_end);
+  const std::optional<std::int64_t> start_ms =
+      log_start ? parse_timestamp_ms(*log_start) : std::nullopt;
+  const std::string duration = duration_column(start_ms, log_end);
   const std::string flow =
       iflow_name ? terminal_safe(*iflow_name, TerminalLines::one) : std::string(missing);
-  return fmt::format("{} [{}] {} {}{} {}{}", start_column(log_start), status_column(status),
-                     terminal_safe(guid, TerminalLines::one), padding(duration, 10), duration, flow,
-                     padding(flow, 30));
+  return fmt::format("{} [{}] {} {}{} {}{}", start_column(log_start, start_ms),
+                     status_column(status), terminal_safe(guid, TerminalLines::one),
+                     padding(duration, 10), duration, flow, padding(flow, 30));
 }
 
 std::string format_log_line(const MessageLogEntry& entry) {
