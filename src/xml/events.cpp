@@ -176,6 +176,18 @@ class EventReader {
 
 }  // namespace
 
+XmlName::XmlName(const char* expanded) {
+  const char* const separator = strchrnul(expanded, kNamespaceSeparator);
+  if (*separator == '\0') {
+    expanded_ = local_name_ =
+        std::string_view(expanded, static_cast<std::size_t>(separator - expanded));
+    return;
+  }
+  namespace_uri_ = std::string_view(expanded, static_cast<std::size_t>(separator - expanded));
+  local_name_ = std::string_view(separator + 1);
+  expanded_ = std::string_view(expanded, namespace_uri_.size() + 1 + local_name_.size());
+}
+
 XmlName::XmlName(std::string_view expanded) : expanded_(expanded), local_name_(expanded) {
   const std::size_t separator = expanded.find(kNamespaceSeparator);
   if (separator == std::string_view::npos) return;

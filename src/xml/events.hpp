@@ -13,6 +13,8 @@ class XmlName {
   // `expanded` is the reader's form: the namespace URI, a separator and the local name, or the
   // local name alone.
   explicit XmlName(std::string_view expanded);
+  // As above for the reader's own zero-terminated form, read in one pass up to the separator.
+  explicit XmlName(const char* expanded);
 
   [[nodiscard]] std::string_view namespace_uri() const { return namespace_uri_; }
   [[nodiscard]] std::string_view local_name() const { return local_name_; }
