@@ -85,7 +85,7 @@ class EventReader {
       std::memcpy(buffer + offset, text.data() + offset, piece);
       unreleased = release_pages(unreleased, text.data() + offset + piece);
     }
-    text = std::string();
+    std::string().swap(text);
     if (XML_ParseBuffer(parser_.get(), length, XML_TRUE) != XML_STATUS_OK) fail();
   }
 
