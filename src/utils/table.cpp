@@ -26,15 +26,23 @@ constexpr BorderLine top_line{"╭", "┬", "╮"};
 constexpr BorderLine header_rule{"├", "┼", "┤"};
 constexpr BorderLine bottom_line{"╰", "┴", "╯"};
 
-// The physical lines of one cell, each one within the width limit of its column.
-using CellLines = std::vector<std::string>;
+// One physical line of a cell, within the width limit of its column, with its width in columns.
+struct CellLine {
+  std::string text;
+  std::size_t width = 0;
+};
+// The physical lines of one cell.
+using CellLines = std::vector<CellLine>;
 // Every row of the table, the header row first, as the cell lines of each column.
 using Grid = std::vector<std::vector<CellLines>>;
 
-std::string fit_to_width(std::string_view line, std::optional<std::size_t> max_width) {
-  if (!max_width || display_width(line) <= *max_width) return std::string(line);
+CellLine fit_to_width(std::string_view line, std::optional<std::size_t> max_width) {
+  const std::size_t width = display_width(line);
+  if (!max_width || width <= *max_width) return {std::string(line), width};
   const std::size_t kept = *max_width > ellipsis.size() ? *max_width - ellipsis.size() : 0;
-  return std::string(display_prefix(line, kept)).append(ellipsis);
+  std::string fitted = std::string(display_prefix(line, kept)).append(ellipsis);
+  const std::size_t fitted_width = display_width(fitted);
+  return {std::move(fitted), fitted_width};
 }
 
 CellLines split_cell(std::string_view text, std::optional<std::size_t> max_width) {
@@ -50,6 +58,7 @@ CellLines split_cell(std::string_view text, std::optional<std::size_t> max_width
 std::vector<CellLines> split_row(std::span<const std::string_view> texts,
                                  std::optional<ColumnWidthLimit> limit) {
   std::vector<CellLines> cells;
+  cells.reserve(texts.size());
   for (std::size_t column = 0; column < texts.size(); ++column) {
     std::optional<std::size_t> max_width;
     if (limit && limit->column == column) max_width = limit->max_width;
@@ -62,58 +71,53 @@ std::vector<std::size_t> column_widths(const Grid& grid) {
   std::vector<std::size_t> widths(grid.front().size(), 0);
   for (const auto& row : grid) {
     for (std::size_t column = 0; column < widths.size(); ++column) {
-      for (const std::string& line : row[column]) {
-        widths[column] = std::max(widths[column], display_width(line));
+      for (const CellLine& line : row[column]) {
+        widths[column] = std::max(widths[column], line.width);
       }
     }
   }
   return widths;
 }
 
-std::string border(const BorderLine& characters, const std::vector<std::size_t>& widths) {
-  std::string line(characters.left);
+// Appends one border line and its line feed.
+void append_border(std::string& text, const BorderLine& characters,
+                   const std::vector<std::size_t>& widths) {
+  text.append(characters.left);
   for (std::size_t column = 0; column < widths.size(); ++column) {
-    if (column > 0) line.append(characters.joint);
-    for (std::size_t count = 0; count < widths[column] + 2; ++count) line.append("─");
+    if (column > 0) text.append(characters.joint);
+    for (std::size_t count = 0; count < widths[column] + 2; ++count) text.append("─");
   }
-  return line.append(characters.right);
+  text.append(characters.right).push_back('\n');
 }
 
-std::string padded_cell(std::string_view text, std::size_t width, bool is_header) {
-  std::string cell(" ");
+void append_padded_cell(std::string& text, const CellLine& line, std::size_t width,
+                        bool is_header) {
+  text.push_back(' ');
   if (is_header) {
-    cell.append(header_colour).append(text).append(default_colour);
+    text.append(header_colour).append(line.text).append(default_colour);
   } else {
-    cell.append(text);
+    text.append(line.text);
   }
-  return cell.append(width - display_width(text) + 1, ' ');
+  text.append(width - line.width + 1, ' ');
 }
 
-// The lines of one row: as many as its tallest cell, shorter cells filled with blank lines.
-std::vector<std::string> row_lines(const std::vector<CellLines>& cells,
-                                   const std::vector<std::size_t>& widths, bool is_header) {
+// Appends the lines of one row, each with its line feed: as many as its tallest cell, shorter
+// cells filled with blank lines.
+void append_row_lines(std::string& text, const std::vector<CellLines>& cells,
+                      const std::vector<std::size_t>& widths, bool is_header) {
+  static const CellLine blank;
   std::size_t height = 0;
   for (const CellLines& cell : cells) height = std::max(height, cell.size());
-  std::vector<std::string> lines;
   for (std::size_t index = 0; index < height; ++index) {
-    std::string line("│");
+    text.append("│");
     for (std::size_t column = 0; column < cells.size(); ++column) {
       const CellLines& cell = cells[column];
-      const std::string_view text = index < cell.size() ? std::string_view(cell[index]) : "";
-      line.append(padded_cell(text, widths[column], is_header)).append("│");
+      append_padded_cell(text, index < cell.size() ? cell[index] : blank, widths[column],
+                         is_header);
+      text.append("│");
     }
-    lines.push_back(std::move(line));
+    text.push_back('\n');
   }
-  return lines;
-}
-
-std::string join_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    if (index > 0) text.push_back('\n');
-    text.append(lines[index]);
-  }
-  return text;
 }
 
 }  // namespace
@@ -122,19 +126,20 @@ std::string render_table(std::span<const std::string_view> headers,
                          const std::vector<std::vector<std::string_view>>& rows,
                          std::optional<ColumnWidthLimit> limit) {
   Grid grid{split_row(headers, limit)};
+  grid.reserve(rows.size() + 1);
   for (const auto& row : rows) grid.push_back(split_row(row, limit));
   const std::vector<std::size_t> widths = column_widths(grid);
 
-  std::vector<std::string> lines{border(top_line, widths)};
+  std::string text;
+  append_border(text, top_line, widths);
   for (std::size_t index = 0; index < grid.size(); ++index) {
     const bool is_header = index == 0;
-    for (std::string& line : row_lines(grid[index], widths, is_header)) {
-      lines.push_back(std::move(line));
-    }
-    if (is_header) lines.push_back(border(header_rule, widths));
+    append_row_lines(text, grid[index], widths, is_header);
+    if (is_header) append_border(text, header_rule, widths);
   }
-  if (!rows.empty()) lines.push_back(border(bottom_line, widths));
-  return join_lines(lines);
+  if (!rows.empty()) append_border(text, bottom_line, widths);
+  text.pop_back();
+  return text;
 }
 
 }  // namespace korvi
