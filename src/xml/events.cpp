@@ -2,19 +2,18 @@
 
 #include <expat.h>
 #include <fmt/format.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "base/error.hpp"
+#include "base/page_release.hpp"
 
 namespace korvi {
 namespace {
@@ -29,24 +28,6 @@ constexpr std::size_t kChunkSize = std::size_t{16} << 20;
 // A text taken over is copied into expat's buffer in pieces of this size, each handed back to the
 // system once copied.
 constexpr std::size_t kTakenPieceSize = std::size_t{4} << 20;
-
-// Hands the whole pages from `begin` up to `end` back to the system, which reads them as zeros
-// after; returns where the next range to hand back starts. A refusal only leaves them in use.
-const char* release_pages(const char* begin, const char* end) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
-  const auto first = reinterpret_cast<std::uintptr_t>(begin);
-  if (first >= last) return begin;
-  static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED));
-  return reinterpret_cast<const char*>(last);
-}
-
-// The first page boundary at or after `at`.
-const char* page_start_from(const char* at) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  return reinterpret_cast<const char*>((reinterpret_cast<std::uintptr_t>(at) + page - 1) / page *
-                                       page);
-}
 
 struct ParserDeleter {
   void operator()(XML_Parser parser) const noexcept { XML_ParserFree(parser); }
@@ -79,13 +60,11 @@ class EventReader {
     const int length = static_cast<int>(text.size());
     auto* const buffer = static_cast<char*>(XML_GetBuffer(parser_.get(), length));
     if (buffer == nullptr) fail();
-    const char* unreleased = page_start_from(text.data());
-    for (std::size_t offset = 0; offset < text.size(); offset += kTakenPieceSize) {
-      const std::size_t piece = std::min(kTakenPieceSize, text.size() - offset);
-      std::memcpy(buffer + offset, text.data() + offset, piece);
-      unreleased = release_pages(unreleased, text.data() + offset + piece);
-    }
-    std::string().swap(text);
+    std::size_t offset = 0;
+    hand_over_in_pieces(std::move(text), kTakenPieceSize, [&](std::string_view piece) {
+      std::memcpy(buffer + offset, piece.data(), piece.size());
+      offset += piece.size();
+    });
     if (XML_ParseBuffer(parser_.get(), length, XML_TRUE) != XML_STATUS_OK) fail();
   }
 
