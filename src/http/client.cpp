@@ -13,16 +13,12 @@
 #include <optional>
 
 #include "base/text.hpp"
+#include "http/arriving_body.hpp"
 #include "http/header_value.hpp"
 #include "http/url.hpp"
 
 namespace korvi {
 namespace {
-
-// The largest body buffer reserved ahead of the body on the word of its Content-Length alone, so
-// that a length that lies costs little. A body that fills it has shown the length to be likely,
-// and its buffer then grows to that length at once.
-constexpr std::size_t kLargestReservation = std::size_t{64} << 20;
 
 // How long a connection may be silent before keep-alive probes start, and the time between
 // probes: a peer that vanished without a word ends the request, one that is slow to answer does
@@ -34,25 +30,12 @@ constexpr long keep_alive_seconds = 60;
 struct Collected {
   std::size_t body_limit = reply_body_limit;
   HttpHeaders headers;
-  std::string body;
-  // The body length that a Content-Length header announces.
-  std::optional<std::size_t> announced_length;
+  ArrivingBody body{reply_body_limit};
   bool body_over_limit = false;
   long last_status = 0;
   bool head_complete = false;
   std::exception_ptr callback_failure;
 };
-
-// Makes room for the rest of a body that outgrows its buffer in one step, up to its announced
-// length, instead of doubling the buffer: each doubling copies the whole body so far, and a
-// large body would for a moment need room for both copies.
-void grow_to_announced_length(Collected& collected, std::size_t arriving) {
-  std::string& body = collected.body;
-  const std::size_t needed = body.size() + arriving;
-  if (needed <= body.capacity() || !collected.announced_length) return;
-  const std::size_t length = std::min(*collected.announced_length, collected.body_limit);
-  if (length >= needed) body.reserve(length);
-}
 
 std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* sink) noexcept {
   auto& collected = *static_cast<Collected*>(sink);
@@ -61,8 +44,7 @@ std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* 
     return 0;
   }
   try {
-    grow_to_announced_length(collected, size * count);
-    collected.body.append(data, size * count);
+    collected.body.append({data, size * count});
     return size * count;
   } catch (...) {
     collected.callback_failure = std::current_exception();
@@ -78,17 +60,13 @@ std::string_view trim_blanks_and_tabs(std::string_view value) {
   return value.substr(first, value.find_last_not_of(" \t") - first + 1);
 }
 
-// Sizes the body buffer for the length that a Content-Length header announces, so that a large
-// body is seldom copied as the buffer grows; never past kLargestReservation nor the body limit.
-void reserve_announced_body(Collected& collected) {
+// Hands the length that a Content-Length header announces to the body, which makes room for it.
+void take_announced_length(Collected& collected) {
   const auto& [name, value] = collected.headers.back();
   if (!equals_ignoring_ascii_case(name, "Content-Length")) return;
   std::size_t length = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-  if (error == std::errc{} && end == value.data() + value.size()) {
-    collected.announced_length = length;
-    collected.body.reserve(std::min({length, kLargestReservation, collected.body_limit}));
-  }
+  if (error == std::errc{} && end == value.data() + value.size()) collected.body.announce(length);
 }
 
 // Each status line starts a new head (after 100 Continue, say); the blank line after a final
@@ -97,7 +75,7 @@ void collect_header_line(Collected& collected, std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
     collected.headers.clear();
-    collected.announced_length.reset();
+    collected.body.clear();
     const std::size_t blank = line.find(' ');
     collected.last_status = blank == std::string_view::npos
                                 ? 0
@@ -107,7 +85,7 @@ void collect_header_line(Collected& collected, std::string_view line) {
   } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     collected.headers.emplace_back(std::string(line.substr(0, colon)),
                                    std::string(trim_blanks_and_tabs(line.substr(colon + 1))));
-    reserve_announced_body(collected);
+    take_announced_length(collected);
   }
 }
 
@@ -214,6 +192,7 @@ struct Transfer {
   Transfer(const HttpRequest& request, std::size_t body_limit)
       : url(serialize_url(request.url)), headers(header_list(request)), easy(new_easy_handle()) {
     collected.body_limit = body_limit;
+    collected.body = ArrivingBody(body_limit);
     CURL* curl = easy.get();
     set_url(curl, url);
     set_option(curl, CURLOPT_NOSIGNAL, 1L);
@@ -243,8 +222,10 @@ struct Transfer {
     if (failure && !collected.head_complete) return Error(*failure);
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    return HttpReply(static_cast<int>(status), std::move(collected.headers),
-                     std::move(collected.body), std::move(failure));
+    // A body that broke off is never read, so it is not joined.
+    std::string body = failure ? std::string() : collected.body.take();
+    return HttpReply(static_cast<int>(status), std::move(collected.headers), std::move(body),
+                     std::move(failure));
   }
 
   std::string url;

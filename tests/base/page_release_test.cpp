@@ -5,19 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/numbered_text.hpp"
+
 namespace korvi {
 namespace {
 
-// The text of several pages whose bytes each differ from their neighbours, so that a piece
-// copied from a released page (zeros) or from the wrong place shows.
-std::string numbered_text(std::size_t size) {
-  std::string text(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 23);
-  return text;
-}
-
 TEST(HandOverInPieces, GivesEveryByteOnceInOrderInPiecesOfAtMostTheSize) {
-  const std::string text = numbered_text(3 * 4096 + 5);
+  const std::string text = test::numbered_text(3 * 4096 + 5);
   for (const std::size_t piece_size :
        {std::size_t{1}, std::size_t{4096}, std::size_t{5000}, text.size(), text.size() + 1}) {
     std::string joined;

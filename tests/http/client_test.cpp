@@ -249,6 +249,28 @@ TEST_F(HttpClientTest, BreaksABodyOffAtItsLimit) {
             "reply body is larger than the limit of 1000 bytes");
 }
 
+// A body without a length is kept in blocks and joined into one buffer of its size once complete:
+// a buffer that doubled would hold 8 MiB for this body, and would once have needed room for two
+// copies; one that doubled past the limit would hold more than the limit.
+TEST_F(HttpClientTest, TakesABodyWithoutALengthInABufferOfItsSize) {
+  const std::string large((std::size_t{5} << 20) + 3, 'x');
+  tenant.reply("GET", "/large", {200, {}, large, {}, {}, 65536});
+  std::string body =
+      client.send({HttpMethod::get, tenant.url() + "/large", {}, {}}).take_body_bytes();
+  EXPECT_TRUE(body == large);
+  EXPECT_EQ(body.capacity(), large.size());
+
+  HttpClient limited(1000);
+  tenant.reply("GET", "/at", {200, {}, std::string(1000, 'a'), {}, {}, 7});
+  tenant.reply("GET", "/past", {200, {}, std::string(1001, 'b'), {}, {}, 7});
+  body = limited.send({HttpMethod::get, tenant.url() + "/at", {}, {}}).take_body_bytes();
+  EXPECT_EQ(body, std::string(1000, 'a'));
+  EXPECT_LE(body.capacity(), 1000u);
+  const HttpReply past = limited.send({HttpMethod::get, tenant.url() + "/past", {}, {}});
+  EXPECT_EQ(test::thrown_error([&] { (void)past.body_bytes(); }),
+            "reply body is larger than the limit of 1000 bytes");
+}
+
 // A body past the first reservation grows its buffer to the announced length in one step: one
 // that doubled would hold 256 MiB for this body, and would once have needed room for two copies.
 TEST_F(HttpClientTest, GrowsALargeBodysBufferToItsAnnouncedLengthAtOnce) {

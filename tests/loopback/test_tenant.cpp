@@ -80,9 +80,23 @@ RecordedRequest parse_head(std::string_view head) {
 std::string reply_head(const CannedReply& reply) {
   std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Canned\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+  if (reply.chunk_size) return head + "Transfer-Encoding: chunked\r\n\r\n";
   head += "Content-Length: " + std::to_string(reply.announced_length.value_or(reply.body.size())) +
           "\r\n\r\n";
   return head;
+}
+
+// Sends `body` in chunks of `chunk_size` bytes, then the last, empty chunk.
+void send_chunked(int fd, std::string_view body, std::size_t chunk_size) {
+  for (std::size_t at = 0; at < body.size(); at += chunk_size) {
+    const std::string_view chunk = body.substr(at, chunk_size);
+    std::array<char, 32> size{};
+    const auto end = std::to_chars(size.begin(), size.end(), chunk.size(), 16).ptr;
+    send_all(fd, std::string(size.begin(), end) + "\r\n");
+    send_all(fd, chunk);
+    send_all(fd, "\r\n");
+  }
+  send_all(fd, "0\r\n\r\n");
 }
 
 const CannedReply bad_length_reply{400, {}, "the Content-Length is not a number", {}};
@@ -280,6 +294,10 @@ void TestTenant::serve_connection(int fd, std::size_t connection) {
     if (reply.break_after) {
       send_all(fd, std::string_view(reply.body).substr(0, *reply.break_after));
       return;
+    }
+    if (reply.chunk_size) {
+      send_chunked(fd, reply.body, *reply.chunk_size);
+      continue;
     }
     send_all(fd, reply.body);
     if (reply.announced_length) return;

@@ -32,6 +32,8 @@ struct CannedReply {
   // When set, the Content-Length announced in place of the body's size; the body is sent as it
   // is and the connection then closed.
   std::optional<std::size_t> announced_length = std::nullopt;
+  // When set, the body is sent chunked, in chunks of this size, without a Content-Length.
+  std::optional<std::size_t> chunk_size = std::nullopt;
 };
 
 // One request as it reached the test tenant.
