@@ -20,15 +20,13 @@ std::vector<Adapter> adapters_in_archive(std::string archive) {
 
 std::vector<Adapter> fetch_iflow_adapters(HttpClient& client, std::string_view base_url,
                                           std::string_view token, std::string_view id,
-                                          std::string_view version,
-                                          std::string_view client_secret) {
-  return adapters_in_archive(
-      download_iflow_zip(client, base_url, token, id, version, client_secret));
+                                          std::string_view version, const SentSecrets& secrets) {
+  return adapters_in_archive(download_iflow_zip(client, base_url, token, id, version, secrets));
 }
 
 std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id,
-                                         std::string_view client_secret) {
-  return adapters_in_archive(read_iflow_zip_outcome(std::move(outcome), id, client_secret));
+                                         const SentSecrets& secrets) {
+  return adapters_in_archive(read_iflow_zip_outcome(std::move(outcome), id, secrets));
 }
 
 }  // namespace korvi

@@ -5,6 +5,7 @@
 
 #include "adapters/adapter.hpp"
 #include "http/client.hpp"
+#include "http/secret_mask.hpp"
 
 namespace korvi {
 
@@ -14,11 +15,11 @@ namespace korvi {
                                                         std::string_view base_url,
                                                         std::string_view token, std::string_view id,
                                                         std::string_view version,
-                                                        std::string_view client_secret);
+                                                        const SentSecrets& secrets);
 
 // The adapters read from the outcome of iflow_zip_request. Throws the first Error of
 // read_iflow_zip_outcome, find_iflw_in_zip and extract_adapters unchanged.
 [[nodiscard]] std::vector<Adapter> read_iflow_adapters(HttpOutcome outcome, std::string_view id,
-                                                       std::string_view client_secret);
+                                                       const SentSecrets& secrets);
 
 }  // namespace korvi

@@ -20,27 +20,26 @@ HttpRequest iflow_zip_request(std::string_view base_url, std::string_view token,
           std::nullopt};
 }
 
-std::string read_iflow_zip_reply(HttpReply reply, std::string_view id,
-                                 std::string_view client_secret) {
+std::string read_iflow_zip_reply(HttpReply reply, std::string_view id, const SentSecrets& secrets) {
   if (!reply.is_success()) {
     throw Error(fmt::format("iflow zip download failed for '{}': {} {}", id,
-                            status_text(reply.status()), error_body_text(reply, client_secret)));
+                            status_text(reply.status()), error_body_text(reply, secrets)));
   }
   return with_context_read_zip_bytes([&] { return std::move(reply).take_body_bytes(); }, id);
 }
 
 std::string read_iflow_zip_outcome(HttpOutcome outcome, std::string_view id,
-                                   std::string_view client_secret) {
+                                   const SentSecrets& secrets) {
   HttpReply reply = with_context_download_zip([&] { return take_reply(std::move(outcome)); }, id);
-  return read_iflow_zip_reply(std::move(reply), id, client_secret);
+  return read_iflow_zip_reply(std::move(reply), id, secrets);
 }
 
 std::string download_iflow_zip(HttpClient& client, std::string_view base_url,
                                std::string_view token, std::string_view id,
-                               std::string_view version, std::string_view client_secret) {
+                               std::string_view version, const SentSecrets& secrets) {
   const HttpRequest request = iflow_zip_request(base_url, token, id, version);
   return read_iflow_zip_outcome(std::move(client.send_together({&request, 1}).front()), id,
-                                client_secret);
+                                secrets);
 }
 
 }  // namespace korvi

@@ -43,7 +43,8 @@ std::string fetch_csrf_token(HttpClient& client, std::string_view base_url,
                                        [&] { return client.send(request); });
   if (!reply.is_success()) {
     throw Error(fmt::format("CSRF token request failed with status {}: {}",
-                            status_text(reply.status()), error_body_text(reply, client_secret)));
+                            status_text(reply.status()),
+                            error_body_text(reply, {client_secret, access_token})));
   }
   std::string token = token_in(reply);
   if (token.empty()) throw Error("CSRF token header was missing from the response");

@@ -12,9 +12,9 @@ namespace korvi {
 // `x-csrf-token: Fetch` and the bearer token, in that order; the token is the first
 // `x-csrf-token` reply header, trimmed. Throws Error "failed to fetch iflow metadata for CSRF
 // token" over the client's error when no reply arrives, "CSRF token request failed with status
-// {}: {}" (status text, body without `client_secret`) for a status outside 200 to 299, and "CSRF
-// token header was missing from the response" when the header is absent, blank or holds a byte
-// other than a tab or 0x20 to 0x7E.
+// {}: {}" (status text, body without `client_secret` and `access_token`) for a status outside
+// 200 to 299, and "CSRF token header was missing from the response" when the header is absent,
+// blank or holds a byte other than a tab or 0x20 to 0x7E.
 [[nodiscard]] std::string fetch_csrf_token(HttpClient& client, std::string_view base_url,
                                            const std::string& access_token,
                                            std::string_view client_secret);

@@ -51,7 +51,7 @@ TokenResponse request_token(const OauthConfig& profile) {
   const HttpReply reply = send_token_request(profile);
   if (!reply.is_success()) {
     throw Error(fmt::format("token request failed with status {}: {}", status_text(reply.status()),
-                            error_body_text(reply, profile.clientsecret)));
+                            error_body_text(reply, {profile.clientsecret, {}})));
   }
   return with_context("failed to deserialise token response", [&] {
     TokenResponse response = body_json<TokenResponse>(reply);

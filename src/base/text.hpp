@@ -29,6 +29,11 @@ void append_utf8(std::string& text, char32_t code_point);
   return byte >= 0x20 && byte < 0x7F;
 }
 
+// True for a byte that continues a UTF-8 sequence (10xxxxxx), never the start of a character.
+[[nodiscard]] constexpr bool is_utf8_continuation_byte(char c) noexcept {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF).
 [[nodiscard]] bool is_valid_utf8(std::string_view text) noexcept;

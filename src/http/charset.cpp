@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <utility>
 
 #include "base/text.hpp"
 
@@ -43,9 +45,11 @@ class Utf8Converter {
   iconv_t handle_;
 };
 
-// The text through iconv, or nothing when iconv does not know the encoding. Each invalid byte
-// becomes U+FFFD; a sequence cut at the end of the input becomes one U+FFFD.
-std::optional<std::string> decode_with_iconv(std::string_view bytes, const std::string& label) {
+// The start of the text through iconv, at least `wanted` bytes of it unless the whole is shorter,
+// or nothing when iconv does not know the encoding. Each invalid byte becomes U+FFFD; a sequence
+// cut at the end of the input becomes one U+FFFD.
+std::optional<DecodedHead> decode_with_iconv(std::string_view bytes, const std::string& label,
+                                             std::size_t wanted) {
   if (!is_safe_label(label)) return std::nullopt;
   const Utf8Converter converter(label);
   if (!converter.is_open()) return std::nullopt;
@@ -53,7 +57,7 @@ std::optional<std::string> decode_with_iconv(std::string_view bytes, const std::
   char* in = const_cast<char*>(bytes.data());
   std::size_t in_left = bytes.size();
   std::array<char, 4096> buffer{};
-  while (true) {
+  while (text.size() < wanted) {
     char* out = buffer.data();
     std::size_t out_left = buffer.size();
     const std::size_t result = in_left > 0
@@ -71,7 +75,15 @@ std::optional<std::string> decode_with_iconv(std::string_view bytes, const std::
     ++in;
     --in_left;
   }
-  return text;
+  return DecodedHead{std::move(text), in_left};
+}
+
+// The start of UTF-8 `bytes` as text, invalid sequences replaced: at least `wanted` bytes of it,
+// cut where the next character starts.
+DecodedHead utf8_head(std::string_view bytes, std::size_t wanted) {
+  std::size_t end = std::min(wanted, bytes.size());
+  while (end < bytes.size() && is_utf8_continuation_byte(bytes[end])) ++end;
+  return {replace_invalid_utf8(bytes.substr(0, end)), bytes.size() - end};
 }
 
 }  // namespace
@@ -103,17 +115,22 @@ bool is_text_as_it_stands(std::string_view bytes, const std::optional<std::strin
   return (!charset || is_utf8_label(*charset)) && is_valid_utf8(bytes);
 }
 
-std::string decode_text(std::string_view bytes, const std::optional<std::string>& charset) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return replace_invalid_utf8(bytes.substr(3));
-  std::optional<std::string> text;
+DecodedHead decode_text_head(std::string_view bytes, const std::optional<std::string>& charset,
+                             std::size_t wanted) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return utf8_head(bytes.substr(3), wanted);
+  std::optional<DecodedHead> head;
   if (bytes.starts_with("\xFE\xFF")) {
-    text = decode_with_iconv(bytes.substr(2), "UTF-16BE");
+    head = decode_with_iconv(bytes.substr(2), "UTF-16BE", wanted);
   } else if (bytes.starts_with("\xFF\xFE")) {
-    text = decode_with_iconv(bytes.substr(2), "UTF-16LE");
+    head = decode_with_iconv(bytes.substr(2), "UTF-16LE", wanted);
   } else if (charset && !is_utf8_label(*charset)) {
-    text = decode_with_iconv(bytes, *charset);
+    head = decode_with_iconv(bytes, *charset, wanted);
   }
-  return text ? *text : replace_invalid_utf8(bytes);
+  return head ? std::move(*head) : utf8_head(bytes, wanted);
+}
+
+std::string decode_text(std::string_view bytes, const std::optional<std::string>& charset) {
+  return decode_text_head(bytes, charset, std::string_view::npos).text;
 }
 
 }  // namespace korvi

@@ -2,49 +2,30 @@
 
 #include <fmt/format.h>
 
-#include "http/form_encoding.hpp"
+#include <algorithm>
+
+#include "base/text.hpp"
 
 namespace korvi {
 namespace {
 
-constexpr std::string_view secret_mask = "***";
-
-// `text` with every occurrence of the non-empty `secret` replaced by the mask.
-std::string hide(std::string_view text, std::string_view secret) {
-  std::string shown;
-  std::size_t start = 0;
-  for (std::size_t found = text.find(secret); found != std::string_view::npos;
-       found = text.find(secret, start)) {
-    shown.append(text.substr(start, found - start)).append(secret_mask);
-    start = found + secret.size();
-  }
-  return shown.append(text.substr(start));
-}
-
-// `text` without `secret` in either of the forms a reply can echo it in: as sent in the token
-// request's form body, or decoded.
-std::string hide_secret(std::string text, std::string_view secret) {
-  if (secret.empty()) return text;
-  const std::string encoded = encode_form_component(secret);
-  if (encoded != secret) text = hide(text, encoded);
-  return hide(text, secret);
-}
-
-bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::string cut(std::string text) {
-  if (text.size() <= longest_error_body) return text;
-  std::size_t end = longest_error_body;
-  while (end > 0 && is_continuation_byte(text[end])) --end;
-  const std::size_t left_out = text.size() - end;
+// `text` cut at longest_error_body bytes, with the note of what is left out of it and of the
+// `bytes_left` that follow it in the body.
+std::string cut(std::string text, std::size_t bytes_left) {
+  if (text.size() <= longest_error_body && bytes_left == 0) return text;
+  std::size_t end = std::min(text.size(), longest_error_body);
+  while (end > 0 && end < text.size() && is_utf8_continuation_byte(text[end])) --end;
+  const std::size_t left_out = text.size() - end + bytes_left;
   text.resize(end);
   return text + fmt::format("... ({} bytes left out)", left_out);
 }
 
 }  // namespace
 
-std::string error_body_text(const HttpReply& reply, std::string_view secret) {
-  return cut(hide_secret(reply.body_text_or_empty(), secret));
+std::string error_body_text(const HttpReply& reply, const SentSecrets& secrets) {
+  DecodedHead head =
+      reply.body_text_head_or_empty(longest_error_body + longest_hidden_form(secrets));
+  return cut(hide_secrets(head.text, secrets), head.bytes_left);
 }
 
 }  // namespace korvi

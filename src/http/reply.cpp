@@ -32,21 +32,26 @@ std::string HttpReply::take_body_bytes() && {
   return std::move(body_);
 }
 
-std::string HttpReply::body_text() const {
-  const std::optional<std::string> content_type = header("Content-Type");
-  return decode_text(body_bytes(), content_type ? charset_of(*content_type) : std::nullopt);
-}
+std::string HttpReply::body_text() const { return decode_text(body_bytes(), charset()); }
 
 std::string HttpReply::take_body_text() && {
-  const std::optional<std::string> content_type = header("Content-Type");
-  const std::optional<std::string> charset =
-      content_type ? charset_of(*content_type) : std::nullopt;
+  const std::optional<std::string> charset = this->charset();
   if (is_text_as_it_stands(body_bytes(), charset)) return std::move(body_);
   return decode_text(body_, charset);
 }
 
 std::string HttpReply::body_text_or_empty() const {
   return body_failure_ ? std::string() : body_text();
+}
+
+DecodedHead HttpReply::body_text_head_or_empty(std::size_t wanted) const {
+  if (body_failure_) return {};
+  return decode_text_head(body_, charset(), wanted);
+}
+
+std::optional<std::string> HttpReply::charset() const {
+  const std::optional<std::string> content_type = header("Content-Type");
+  return content_type ? charset_of(*content_type) : std::nullopt;
 }
 
 }  // namespace korvi

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "http/charset.hpp"
+
 namespace korvi {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -34,8 +36,14 @@ class HttpReply {
   [[nodiscard]] std::string take_body_text() &&;
   // As body_text, but the empty text when the body broke off.
   [[nodiscard]] std::string body_text_or_empty() const;
+  // The start of body_text_or_empty, at least `wanted` bytes of it (decode_text_head); only that
+  // start is decoded.
+  [[nodiscard]] DecodedHead body_text_head_or_empty(std::size_t wanted) const;
 
  private:
+  // The charset parameter of the Content-Type, when there is one.
+  [[nodiscard]] std::optional<std::string> charset() const;
+
   int status_;
   HttpHeaders headers_;
   std::string body_;

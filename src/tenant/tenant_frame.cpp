@@ -15,6 +15,10 @@ TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_n
   return {base_url_of(profile.url), std::move(token), profile.clientsecret};
 }
 
+SentSecrets sent_secrets(const TenantTarget& target) {
+  return {target.client_secret, target.token};
+}
+
 HttpRequest tenant_request(const TenantTarget& target, std::string_view path,
                            std::string_view accept) {
   return {
@@ -37,10 +41,10 @@ void require_success(const HttpReply& reply, std::string_view message) {
 }
 
 void require_success_with_body(const HttpReply& reply, std::string_view message,
-                               std::string_view client_secret) {
+                               const SentSecrets& secrets) {
   if (reply.is_success()) return;
   throw Error(fmt::format(fmt::runtime(message), status_text(reply.status()),
-                          error_body_text(reply, client_secret)));
+                          error_body_text(reply, secrets)));
 }
 
 }  // namespace korvi

@@ -10,17 +10,21 @@
 
 #include "config/profile_store.hpp"
 #include "http/client.hpp"
+#include "http/secret_mask.hpp"
 #include "records/config_file.hpp"
 
 namespace korvi {
 
 // Where the requests of one command go, the token they carry, and the profile's client secret,
-// which no error text shows.
+// which no error text shows, nor the token.
 struct TenantTarget {
   std::string base_url;
   std::string token;
   std::string client_secret;
 };
+
+// The secrets that the requests of `target` send: its client secret and its token.
+[[nodiscard]] SentSecrets sent_secrets(const TenantTarget& target);
 
 // Looks the profile up for its base URL and client secret. Throws the lookup's error unchanged.
 [[nodiscard]] TenantTarget tenant_target(const ConfigFile& store, const std::string& profile_name,
@@ -42,8 +46,8 @@ struct TenantTarget {
 void require_success(const HttpReply& reply, std::string_view message);
 
 // As require_success for a `message` with two "{}": the status text and the body as an error
-// text shows it, without `client_secret` (error_body_text).
+// text shows it, without the `secrets` (error_body_text).
 void require_success_with_body(const HttpReply& reply, std::string_view message,
-                               std::string_view client_secret);
+                               const SentSecrets& secrets);
 
 }  // namespace korvi

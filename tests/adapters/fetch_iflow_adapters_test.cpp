@@ -24,8 +24,8 @@ class FetchIflowAdaptersTest : public ::testing::Test {
   std::string fetch() {
     std::string listed;
     const std::string error = test::thrown_error([&] {
-      listed = test::adapter_listing(fetch_iflow_adapters(client_, tenant_.url(), "tok",
-                                                          "Order_Replication", "1.0.3", "s3cret"));
+      listed = test::adapter_listing(fetch_iflow_adapters(
+          client_, tenant_.url(), "tok", "Order_Replication", "1.0.3", {"s3cret", "tok"}));
     });
     return error == "no error" ? listed : error;
   }

@@ -26,8 +26,10 @@ class IflowZipDownloadTest : public ::testing::Test {
   std::string download(const std::string& base_url, const std::string& id,
                        const std::string& version) {
     std::string content;
-    const std::string error = test::thrown_error(
-        [&] { content = download_iflow_zip(client_, base_url, "tok.en", id, version, "s3cret"); });
+    const std::string error = test::thrown_error([&] {
+      content =
+          download_iflow_zip(client_, base_url, "tok.en", id, version, {"s3cret-key", "tok.en"});
+    });
     return error == "no error" ? content : error;
   }
 
@@ -63,7 +65,7 @@ TEST_F(IflowZipDownloadTest, RefusesOtherStatusesWithTheBodyAsText) {
       {{599, {}, "{\"error\":1}", {}},
        "iflow zip download failed for 'My Flow': 599 <unknown status code> {\"error\":1}"},
       {{502, {}, "cut off here", 4}, "iflow zip download failed for 'My Flow': 502 Bad Gateway "},
-      {{401, {}, "who is s3cret?", {}},
+      {{401, {}, "who is s3cret-key?", {}},
        "iflow zip download failed for 'My Flow': 401 Unauthorized who is ***?"},
   };
   for (const auto& item : cases) tenant_.reply("GET", target, item.first);

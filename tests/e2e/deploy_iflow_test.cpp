@@ -92,6 +92,16 @@ TEST(DeployIflow, ReportsARefusedDeployWithItsBody) {
       {{599, {}, "", {}},
        "Error: Deployment request failed with status 599 <unknown status code>: \n"},
       {{404, {}, "gone", 1}, "Error: Deployment request failed with status 404 Not Found: \n"},
+      // The profile's secret is "s": too short to be hidden but as a client_secret value.
+      {{404,
+        {{"Content-Type", "application/json"}},
+        R"({"error":{"message":"Artifact not found"}})",
+        {}},
+       "Error: Deployment request failed with status 404 Not Found: "
+       "{\"error\":{\"message\":\"Artifact not found\"}}\n"},
+      {{400, {}, "bad-bytes in client_secret=s&x=1", {}},
+       "Error: Deployment request failed with status 400 Bad Request: "
+       "bad-bytes in client_secret=***&x=1\n"},
   };
   for (const auto& [reply, err] : cases) {
     DeployHome session;

@@ -31,7 +31,7 @@ class TenantHome {
   void write_store(const std::string& url) const {
     home.write_file(std::filesystem::relative(home.config_dir() / "config.json", home.root()),
                     R"({"default_profile":"dev","profiles":{"dev":{"createdate":"2024-05-01",)"
-                    R"("clientid":"c","clientsecret":"fixture-secret","tokenurl":")" +
+                    R"("clientid":"c","clientsecret":"s","tokenurl":")" +
                         tenant.url() + token_path + R"(","url":")" + url + R"("}}})");
   }
 

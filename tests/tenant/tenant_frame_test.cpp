@@ -113,20 +113,20 @@ TEST_F(TenantFrameTest, RefusesAStatusOutsideTwoHundreds) {
       {{500, {}, "broken", 3},
        "package request failed with status: 500 Internal Server Error",
        "logs request failed with status 500 Internal Server Error: "},
-      {{403, {}, "not for s3cret", {}},
+      {{403, {}, "not for s3cret-key", {}},
        "package request failed with status: 403 Forbidden",
        "logs request failed with status 403 Forbidden: not for ***"},
   };
   for (const auto& [canned, without_body, with_body] : cases) {
     TestTenant endpoint;
     endpoint.reply("GET", "/api/v1/x", canned);
-    const HttpReply reply = tenant_get(client, {endpoint.url(), "t", "s3cret"}, "/api/v1/x",
+    const HttpReply reply = tenant_get(client, {endpoint.url(), "t", "s3cret-key"}, "/api/v1/x",
                                        "application/json", "failed to fetch");
     EXPECT_EQ(message_of([&] { require_success(reply, "package request failed with status: {}"); }),
               without_body);
     EXPECT_EQ(message_of([&] {
                 require_success_with_body(reply, "logs request failed with status {}: {}",
-                                          "s3cret");
+                                          {"s3cret-key", "t"});
               }),
               with_body);
   }

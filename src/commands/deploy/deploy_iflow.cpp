@@ -38,7 +38,7 @@ void deploy_iflow(const ConfigFile& store, const std::string& profile_name, cons
       fetch_csrf_token(client, target.base_url, target.token, target.client_secret);
   const HttpReply reply = send_deploy_request(client, target, csrf_token, id, version);
   require_success_with_body(reply, "Deployment request failed with status {}: {}",
-                            target.client_secret);
+                            sent_secrets(target));
   const std::string body = reply.body_text_or_empty();
   if (trim_white_space(body).empty()) return;
   write_stdout(fmt::format("\n[{}] Deployment request {} accepted for iflow {} version {}.\n",

@@ -11,9 +11,9 @@ namespace korvi {
 namespace {
 
 std::optional<std::vector<Adapter>> adapters_unless_failed(HttpOutcome outcome, std::string_view id,
-                                                           std::string_view client_secret) {
+                                                           const SentSecrets& secrets) {
   try {
-    return read_iflow_adapters(std::move(outcome), id, client_secret);
+    return read_iflow_adapters(std::move(outcome), id, secrets);
   } catch (const Error&) {
     return std::nullopt;
   }
@@ -53,7 +53,7 @@ IflowSubResults join_iflow_sub_requests(HttpClient& client, const TenantTarget& 
   std::vector<HttpOutcome> outcomes = send_or_fail_each(client, requests);
 
   IflowSubResults results{
-      adapters_unless_failed(std::move(outcomes[0]), id, target.client_secret), {}, {}};
+      adapters_unless_failed(std::move(outcomes[0]), id, sent_secrets(target)), {}, {}};
   std::size_t next = 1;
   if (sections.configurations) {
     results.configurations = rows_unless_failed(read_iflow_configurations, outcomes[next++]);

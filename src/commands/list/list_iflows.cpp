@@ -61,7 +61,7 @@ std::optional<std::vector<Adapter>> looked_up_adapters(ListSession& listing, con
                                                        const std::string& version) {
   try {
     return fetch_iflow_adapters(listing.client, listing.target.base_url, listing.target.token, id,
-                                version, listing.target.client_secret);
+                                version, sent_secrets(listing.target));
   } catch (const Error& error) {
     warn(listing,
          fmt::format("warning: could not fetch adapters for iflow '{}': {}", id, error.message()));

@@ -14,7 +14,7 @@ std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
       {{target.header_name, target.header_value}, {"Accept", "application/xml"}},
       {}};
   HttpReply reply = with_context("failed to fetch logs", [&] { return client.send(request); });
-  require_success_with_body(reply, "logs request failed with status {}: {}", target.client_secret);
+  require_success_with_body(reply, "logs request failed with status {}: {}", sent_secrets(target));
   std::string text =
       with_context("failed to read logs body", [&] { return std::move(reply).take_body_text(); });
   return with_context("failed to parse logs XML",

@@ -13,7 +13,7 @@ namespace korvi {
 // entries in document order, those without a MessageGuid left out. Throws Error: "failed to
 // fetch logs" over the client's error (also for a URL or a header value the client refuses),
 // "logs request failed with status {}: {}" with the status and the body (without the target's
-// client secret), "failed to read logs body" or "failed to parse logs XML" over the cause.
+// secrets), "failed to read logs body" or "failed to parse logs XML" over the cause.
 [[nodiscard]] std::vector<MessageLogEntry> fetch_message_processing_logs(HttpClient& client,
                                                                          const std::string& url,
                                                                          const LogsTarget& target);

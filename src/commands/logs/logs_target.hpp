@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/clock.hpp"
+#include "http/secret_mask.hpp"
 #include "records/config_file.hpp"
 
 namespace korvi {
@@ -12,16 +13,21 @@ namespace korvi {
 // The public sandbox of the same API, which `logs` reads with an API key.
 inline constexpr std::string_view sandbox_base_url = "https://sandbox.api.sap.com/cpi";
 
-// Where the requests of `logs` go, the one header that authenticates them, and the profile's
-// client secret that no error text shows (empty with an API key).
+// Where the requests of `logs` go, the one header that authenticates them, and the secrets that
+// no error text shows: the profile's client secret (empty with an API key) and the API key or
+// access token that the header carries.
 struct LogsTarget {
   std::string base_url;
   std::string header_name;
   std::string header_value;
   std::string client_secret;
+  std::string credential;
 
   [[nodiscard]] bool operator==(const LogsTarget&) const = default;
 };
+
+// The secrets that the requests of `target` send.
+[[nodiscard]] SentSecrets sent_secrets(const LogsTarget& target);
 
 // The sandbox with the header `APIKey` carrying `api_key` unchanged.
 [[nodiscard]] LogsTarget api_key_target(std::string api_key);

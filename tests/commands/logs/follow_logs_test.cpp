@@ -150,7 +150,7 @@ TEST_F(FollowLogsTest, PollsWithAnEmptyFilterUntilAStartIsKnown) {
   commands::Logs values;
   values.follow = true;
   values.api_key = "k3y";
-  const LogsTarget target{tenant.url(), "APIKey", "k3y", ""};
+  const LogsTarget target{tenant.url(), "APIKey", "k3y", "", "k3y"};
   const CapturedOutput output = follow(3, [&](FakeWaiter& waiter) {
     HttpClient client;
     show_logs(client, target, values, clock, waiter);

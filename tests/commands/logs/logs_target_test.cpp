@@ -19,7 +19,7 @@ using test::TestTenant;
 TEST(ApiKeyTarget, SendsTheKeyUnchangedToTheSandbox) {
   EXPECT_EQ(sandbox_base_url, "https://sandbox.api.sap.com/cpi");
   EXPECT_EQ(api_key_target(" k3y/+= "),
-            (LogsTarget{"https://sandbox.api.sap.com/cpi", "APIKey", " k3y/+= ", ""}));
+            (LogsTarget{"https://sandbox.api.sap.com/cpi", "APIKey", " k3y/+= ", "", " k3y/+= "}));
 }
 
 class LogsTargetTest : public ::testing::Test {
@@ -48,8 +48,9 @@ TEST_F(LogsTargetTest, WithoutKeyTakesTheProfileAndItsToken) {
                 {{"Content-Type", "application/json"}},
                 R"({"access_token":"tok-1","token_type":"bearer","expires_in":3600})",
                 {}});
-  EXPECT_EQ(logs_target(std::nullopt, store, "dev", clock),
-            (LogsTarget{tenant.url() + "/tenant", "Authorization", "Bearer tok-1", "secret"}));
+  EXPECT_EQ(
+      logs_target(std::nullopt, store, "dev", clock),
+      (LogsTarget{tenant.url() + "/tenant", "Authorization", "Bearer tok-1", "secret", "tok-1"}));
   EXPECT_EQ(test::thrown_error(
                 [&] { static_cast<void>(logs_target(std::nullopt, store, "other", clock)); }),
             "profile 'other' not found. Use 'korvi config set other <file>' to add it, or run "
