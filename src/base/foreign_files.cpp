@@ -15,6 +15,24 @@ void refuse_other_owner(const std::filesystem::path& path, const struct stat& st
   }
 }
 
+void refuse_writable_by_others(const std::filesystem::path& path, const struct stat& status) {
+  if ((status.st_mode & S_IWOTH) != 0) {
+    throw Error(fmt::format("{} is writable by others", path.string()));
+  }
+  if ((status.st_mode & S_IWGRP) != 0) {
+    throw Error(fmt::format("{} is writable by its group", path.string()));
+  }
+}
+
+// What is not a regular file is refused by the readers before anything is read, whatever its
+// mode.
+void refuse_foreign_file(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return;
+  refuse_other_owner(path, status);
+  if (S_ISREG(status.st_mode)) refuse_writable_by_others(path, status);
+}
+
 }  // namespace
 
 void refuse_foreign_files(const std::filesystem::path& path) {
@@ -22,14 +40,9 @@ void refuse_foreign_files(const std::filesystem::path& path) {
   struct stat status {};
   if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     refuse_other_owner(folder, status);
-    if ((status.st_mode & S_IWOTH) != 0) {
-      throw Error(fmt::format("{} is writable by others", folder.string()));
-    }
-    if ((status.st_mode & S_IWGRP) != 0) {
-      throw Error(fmt::format("{} is writable by its group", folder.string()));
-    }
+    refuse_writable_by_others(folder, status);
   }
-  if (::stat(path.c_str(), &status) == 0) refuse_other_owner(path, status);
+  refuse_foreign_file(path);
 }
 
 }  // namespace korvi

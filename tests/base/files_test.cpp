@@ -222,6 +222,26 @@ TEST_F(FilesTest, RefusesToWriteInAFolderThatOthersMayWrite) {
   }
 }
 
+// A file that others may have changed is not replaced with what was read from it.
+TEST_F(FilesTest, RefusesToReplaceAFileThatOthersMayWrite) {
+  struct Case {
+    std::string name;
+    unsigned mode;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {{"all.json", 0666, "writable by others"},
+                                   {"others.json", 0602, "writable by others"},
+                                   {"group.json", 0620, "writable by its group"}};
+  for (const auto& [name, mode, fault] : cases) {
+    write(root_ / name, "old");
+    ::chmod((root_ / name).c_str(), mode);
+    EXPECT_EQ(message_of([&] { write_private_file(root_ / name, "new"); }),
+              (root_ / name).string() + " is " + fault);
+    EXPECT_EQ(read_text_file(root_ / name), "old") << name;
+  }
+  EXPECT_EQ(names_in(root_), (std::vector<std::string>{"all.json", "group.json", "others.json"}));
+}
+
 // True when another open file of `path` cannot take the lock now.
 bool is_locked(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

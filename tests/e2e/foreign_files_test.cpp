@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "e2e/list_targets.hpp"
 #include "e2e/store_fixture.hpp"
+#include "e2e/tenant_fixture.hpp"
 #include "support/korvi_process.hpp"
 
 namespace korvi::test {
@@ -50,8 +52,8 @@ struct Foreign {
   std::function<std::string(const KorviHome&)> refusal;
 };
 
-// Every command that reads or writes the store fails with the refusal alone and leaves the
-// folder (and a store kept elsewhere) as it was.
+// Every command that reads or writes the store fails with the refusal alone, sends nothing to
+// the tenant of the store's profile and leaves the folder (and a store kept elsewhere) as it was.
 void expect_refused_everywhere(const Foreign& foreign) {
   const std::vector<std::vector<std::string>> commands = {
       {"config", "list"},
@@ -61,9 +63,9 @@ void expect_refused_everywhere(const Foreign& foreign) {
       {"list", "packages"},
   };
   for (const auto& args : commands) {
-    const KorviHome home;
+    const TenantHome session;
+    const KorviHome& home = session.home;
     home.write_file("oauth.json", credentials);
-    home.write_file(store_file(home), dev_store);
     foreign.set_up(home);
     const std::map<std::string, std::string> before = contents_of(home.config_dir());
     const std::map<std::string, std::string> elsewhere_before =
@@ -75,8 +77,18 @@ void expect_refused_everywhere(const Foreign& foreign) {
     EXPECT_EQ(result.status, 1) << foreign.name << ", " << args[1];
     EXPECT_EQ(contents_of(home.config_dir()), before) << foreign.name << ", " << args[1];
     EXPECT_EQ(contents_of(home.root() / "elsewhere"), elsewhere_before) << foreign.name;
+    EXPECT_TRUE(session.tenant.requests().empty()) << foreign.name << ", " << args[1];
   }
 }
+
+// Moves the store to `target` (relative to the root) and leaves a link to it in its place.
+void link_store_to(const KorviHome& home, const fs::path& target) {
+  fs::create_directories((home.root() / target).parent_path());
+  fs::rename(store_path(home), home.root() / target);
+  fs::create_symlink(home.root() / target, store_path(home));
+}
+
+fs::path elsewhere(const KorviHome& home) { return home.root() / "elsewhere"; }
 
 TEST(ForeignFiles, AFolderThatOthersMayWriteIsRefused) {
   const std::vector<Foreign> cases = {
@@ -117,6 +129,25 @@ TEST(ForeignFiles, AFolderOrStoreOfAnotherUserIsRefused) {
   for (const Foreign& foreign : cases) expect_refused_everywhere(foreign);
 }
 
+TEST(ForeignFiles, AStoreThatOthersMayWriteIsRefused) {
+  const std::vector<Foreign> cases = {
+      {"writable by all", [](const KorviHome& home) { ::chmod(store_path(home).c_str(), 0666); },
+       [](const KorviHome& home) { return store_path(home).string() + " is writable by others"; }},
+      {"writable by its group",
+       [](const KorviHome& home) { ::chmod(store_path(home).c_str(), 0620); },
+       [](const KorviHome& home) {
+         return store_path(home).string() + " is writable by its group";
+       }},
+      {"link to a store writable by others",
+       [](const KorviHome& home) {
+         link_store_to(home, "elsewhere/store.json");
+         ::chmod((elsewhere(home) / "store.json").c_str(), 0646);
+       },
+       [](const KorviHome& home) { return store_path(home).string() + " is writable by others"; }},
+  };
+  for (const Foreign& foreign : cases) expect_refused_everywhere(foreign);
+}
+
 // A token that another user planted is neither sent nor replaced.
 TEST(ForeignFiles, ATokenCacheOfAnotherUserIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << needs_root;
@@ -131,6 +162,40 @@ TEST(ForeignFiles, ATokenCacheOfAnotherUserIsRefused) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(home.read_file("xdg/korvi/token_cache_dev.json"), planted);
+}
+
+// A token that others could have changed is neither sent nor replaced, nor is a token request made
+// in its place.
+TEST(ForeignFiles, ATokenCacheThatOthersMayWriteIsRefused) {
+  struct CacheCase {
+    std::string name;
+    std::function<void(const KorviHome&, const fs::path& cache)> set_up;
+    std::function<std::string(const KorviHome&, const fs::path& cache)> refusal;
+  };
+  const std::vector<CacheCase> cases = {
+      {"writable by others",
+       [](const KorviHome&, const fs::path& cache) { ::chmod(cache.c_str(), 0646); },
+       [](const KorviHome&, const fs::path& cache) {
+         return cache.string() + " is writable by others";
+       }},
+      {"writable by its group",
+       [](const KorviHome&, const fs::path& cache) { ::chmod(cache.c_str(), 0620); },
+       [](const KorviHome&, const fs::path& cache) {
+         return cache.string() + " is writable by its group";
+       }},
+  };
+  const std::string planted = R"({"access_token":"planted","expires_at":18446744073709551615})";
+  for (const auto& [name, set_up, refusal] : cases) {
+    TenantHome session;
+    const fs::path cache = session.home.config_dir() / "token_cache_dev.json";
+    session.home.write_file("xdg/korvi/token_cache_dev.json", planted);
+    session.tenant.reply("GET", packages_target, {200, json_type, R"({"d":{"results":[]}})", {}});
+    set_up(session.home, cache);
+    const ProcessResult result = session.run({"list", "packages"});
+    expect_result(result, "", "Error: " + refusal(session.home, cache) + "\n", 1);
+    EXPECT_TRUE(session.tenant.requests().empty()) << name;
+    EXPECT_EQ(session.home.read_file("xdg/korvi/token_cache_dev.json"), planted) << name;
+  }
 }
 
 }  // namespace
