@@ -86,21 +86,6 @@ std::optional<std::string> read_bytes(const std::filesystem::path& path, bool mi
   return read_all(file.get());
 }
 
-constexpr int kMostLinksFollowed = 40;
-
-// The file that `path` names once the symbolic links of its last part are followed, so that a
-// file kept elsewhere behind a link is replaced where it lies. Throws Error for a loop.
-std::filesystem::path follow_final_links(std::filesystem::path path) {
-  for (int count = 0; count < kMostLinksFollowed; ++count) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) throw Error(error.message());
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  throw system_error(ELOOP);
-}
-
 // The name pattern of the temporary files that a write of `file_name` makes.
 std::string temporary_template(const std::string& file_name) { return "." + file_name + ".XXXXXX"; }
 

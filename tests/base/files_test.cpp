@@ -242,6 +242,23 @@ TEST_F(FilesTest, RefusesToReplaceAFileThatOthersMayWrite) {
   EXPECT_EQ(names_in(root_), (std::vector<std::string>{"all.json", "group.json", "others.json"}));
 }
 
+// A write through a link puts its new file in the folder of the link's target and renames it there:
+// such a folder that others may write is refused as korvi's own would be, and nothing is put there.
+TEST_F(FilesTest, RefusesToWriteThroughALinkIntoAFolderThatOthersMayWrite) {
+  const std::vector<std::pair<unsigned, std::string>> cases = {{0777, "writable by others"},
+                                                               {0720, "writable by its group"}};
+  for (const auto& [mode, fault] : cases) {
+    const fs::path folder = root_ / ("shared" + std::to_string(mode));
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), mode);
+    const fs::path link = root_ / ("store" + std::to_string(mode) + ".json");
+    fs::create_symlink(folder / "store.json", link);
+    EXPECT_EQ(message_of([&] { write_private_file(link, "secret"); }),
+              folder.string() + " is " + fault);
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{}) << mode;
+  }
+}
+
 // True when another open file of `path` cannot take the lock now.
 bool is_locked(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

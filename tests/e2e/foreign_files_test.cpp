@@ -148,6 +148,76 @@ TEST(ForeignFiles, AStoreThatOthersMayWriteIsRefused) {
   for (const Foreign& foreign : cases) expect_refused_everywhere(foreign);
 }
 
+// A store written through a link gets its new file and the rename in the folder of the link's
+// target, which is checked like korvi's own folder.
+TEST(ForeignFiles, ALinkIntoAFolderThatOthersMayWriteIsRefused) {
+  const std::vector<Foreign> cases = {
+      {"folder writable by all",
+       [](const KorviHome& home) {
+         link_store_to(home, "elsewhere/store.json");
+         ::chmod(elsewhere(home).c_str(), 0777);
+       },
+       [](const KorviHome& home) { return elsewhere(home).string() + " is writable by others"; }},
+      {"folder writable by its group",
+       [](const KorviHome& home) {
+         link_store_to(home, "elsewhere/store.json");
+         ::chmod(elsewhere(home).c_str(), 0770);
+       },
+       [](const KorviHome& home) {
+         return elsewhere(home).string() + " is writable by its group";
+       }},
+      {"link to nothing yet in a folder writable by all",
+       [](const KorviHome& home) {
+         link_store_to(home, "elsewhere/store.json");
+         fs::remove(elsewhere(home) / "store.json");
+         ::chmod(elsewhere(home).c_str(), 0777);
+       },
+       [](const KorviHome& home) { return elsewhere(home).string() + " is writable by others"; }},
+      {"chain of links ending in a folder writable by all",
+       [](const KorviHome& home) {
+         link_store_to(home, "elsewhere/shared/store.json");
+         fs::rename(store_path(home), elsewhere(home) / "hop.json");
+         fs::create_symlink("../../elsewhere/hop.json", store_path(home));
+         ::chmod((elsewhere(home) / "shared").c_str(), 0777);
+       },
+       [](const KorviHome& home) {
+         return (elsewhere(home) / "shared").string() + " is writable by others";
+       }},
+  };
+  for (const Foreign& foreign : cases) expect_refused_everywhere(foreign);
+}
+
+// A link that another user made leads where they chose, even from a folder of the user's own: it
+// is refused like a file of theirs.
+TEST(ForeignFiles, ALinkOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << needs_root;
+  const std::vector<Foreign> cases = {
+      {"folder that is a link of another user",
+       [](const KorviHome& home) {
+         fs::create_directories(elsewhere(home));
+         fs::rename(home.config_dir(), elsewhere(home) / "korvi");
+         fs::create_symlink(elsewhere(home) / "korvi", home.config_dir());
+         ::lchown(home.config_dir().c_str(), other_user, 0);
+       },
+       [](const KorviHome& home) {
+         return home.config_dir().string() + " is owned by user 65534";
+       }},
+      {"store that is a link of another user",
+       [](const KorviHome& home) {
+         link_store_to(home, "elsewhere/store.json");
+         ::lchown(store_path(home).c_str(), other_user, 0);
+       },
+       [](const KorviHome& home) { return store_path(home).string() + " is owned by user 65534"; }},
+      {"link into a folder of another user",
+       [](const KorviHome& home) {
+         link_store_to(home, "elsewhere/store.json");
+         ::chown(elsewhere(home).c_str(), other_user, 0);
+       },
+       [](const KorviHome& home) { return elsewhere(home).string() + " is owned by user 65534"; }},
+  };
+  for (const Foreign& foreign : cases) expect_refused_everywhere(foreign);
+}
+
 // A token that another user planted is neither sent nor replaced.
 TEST(ForeignFiles, ATokenCacheOfAnotherUserIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << needs_root;
@@ -183,6 +253,16 @@ TEST(ForeignFiles, ATokenCacheThatOthersMayWriteIsRefused) {
        [](const KorviHome&, const fs::path& cache) {
          return cache.string() + " is writable by its group";
        }},
+      {"link into a folder writable by all",
+       [](const KorviHome& home, const fs::path& cache) {
+         fs::create_directories(elsewhere(home));
+         fs::rename(cache, elsewhere(home) / "token.json");
+         fs::create_symlink(elsewhere(home) / "token.json", cache);
+         ::chmod(elsewhere(home).c_str(), 0777);
+       },
+       [](const KorviHome& home, const fs::path&) {
+         return elsewhere(home).string() + " is writable by others";
+       }},
   };
   const std::string planted = R"({"access_token":"planted","expires_at":18446744073709551615})";
   for (const auto& [name, set_up, refusal] : cases) {
@@ -195,6 +275,49 @@ TEST(ForeignFiles, ATokenCacheThatOthersMayWriteIsRefused) {
     expect_result(result, "", "Error: " + refusal(session.home, cache) + "\n", 1);
     EXPECT_TRUE(session.tenant.requests().empty()) << name;
     EXPECT_EQ(session.home.read_file("xdg/korvi/token_cache_dev.json"), planted) << name;
+  }
+}
+
+// The files as korvi makes them, and a store kept behind a link in a folder of the user's own, are
+// used as before: the token is requested once and cached for the next run.
+TEST(ForeignFiles, FilesThatOnlyTheUserMayWriteAreUsed) {
+  for (const bool linked : {false, true}) {
+    TenantHome session;
+    const KorviHome& home = session.home;
+    fs::remove_all(home.config_dir());
+    home.write_file("oauth.json",
+                    R"({"createdate":"c","clientid":"id","clientsecret":"s","tokenurl":")" +
+                        session.tenant.url() + TenantHome::token_path + R"(","url":")" +
+                        session.tenant.url() + R"("})");
+    session.tenant.reply("GET", packages_target, {200, json_type, R"({"d":{"results":[]}})", {}});
+    if (linked) {
+      fs::create_directories(home.config_dir());
+      ::chmod(home.config_dir().c_str(), 0700);
+      fs::create_directories(elsewhere(home));
+      ::chmod(elsewhere(home).c_str(), 0700);
+      fs::create_symlink(elsewhere(home) / "store.json", store_path(home));
+    }
+    expect_result(session.run({"config", "set", "dev", "oauth.json"}),
+                  "Profile 'dev' saved to " + store_path(home).string() + "\n", "", 0);
+    const std::string listed =
+        "[dev] 0 package(s) found.\n"
+        "╭──────┬────────┬──────╮\n"
+        "│ \x1b[92mName\x1b[39m │ \x1b[92mVendor\x1b[39m │ \x1b[92mMode\x1b[39m │\n"
+        "├──────┼────────┼──────┤\n";
+    expect_result(session.run({"list", "packages"}), listed, "", 0);
+    expect_result(session.run({"list", "packages"}), listed, "", 0);
+    std::vector<std::string> sent;
+    for (const auto& request : session.tenant.requests()) {
+      sent.push_back(request.method + " " + request.target);
+    }
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"POST /oauth/token", std::string("GET ") + packages_target,
+                                        std::string("GET ") + packages_target}))
+        << linked;
+    EXPECT_EQ(mode_of(home.config_dir()), 0700u) << linked;
+    EXPECT_EQ(mode_of(store_path(home)), 0600u) << linked;
+    EXPECT_EQ(mode_of(home.config_dir() / "token_cache_dev.json"), 0600u) << linked;
+    EXPECT_EQ(fs::is_symlink(store_path(home)), linked);
   }
 }
 
