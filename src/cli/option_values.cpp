@@ -24,7 +24,28 @@ std::vector<std::string> help_names(const ParserCommand& command) {
   return found;
 }
 
-// True when `word` names an option, a flag or the help flag of `command`.
+// The letters of the short flags of `command`, the help flag's among them.
+std::string short_flag_letters(const ParserCommand& command) {
+  std::string letters;
+  const auto add = [&letters](const CLI::Option& flag) {
+    for (const std::string& name : flag.get_snames()) letters += name;
+  };
+  for (const auto& [arg, option] : command.args) {
+    if (arg->form == ArgForm::flag) add(*option);
+  }
+  if (const CLI::Option* help = command.app->get_help_ptr()) add(*help);
+  return letters;
+}
+
+// True when `word` is "-" and letters that are each a short flag of `command` ("-fh"), which
+// the parser reads as those flags one after another.
+bool is_short_flag_cluster(const ParserCommand& command, std::string_view word) {
+  return word.size() > 1 && word.front() == '-' &&
+         word.find_first_not_of(short_flag_letters(command), 1) == std::string_view::npos;
+}
+
+// True when `word` names an option, a flag or the help flag of `command`, or is a cluster of
+// its short flags.
 bool is_option_word(const ParserCommand& command, std::string_view word) {
   const auto named = [word](const auto& entry) {
     return entry.first->form != ArgForm::positional && names(word, entry.first->name);
@@ -32,7 +53,8 @@ bool is_option_word(const ParserCommand& command, std::string_view word) {
   const std::vector<std::string> help = help_names(command);
   return std::any_of(command.args.begin(), command.args.end(), named) ||
          std::any_of(help.begin(), help.end(),
-                     [word](const std::string& name) { return names(word, name); });
+                     [word](const std::string& name) { return names(word, name); }) ||
+         is_short_flag_cluster(command, word);
 }
 
 // The argument of `command` of this form whose name `word` is exactly; null for none.

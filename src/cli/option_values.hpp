@@ -15,9 +15,10 @@ namespace korvi {
 
 // The first option of `args` (the words after the program name) that lacks its value, or flag
 // that is given one with "=", against the command at which it stands. An option lacks its value
-// as the last word and when the next word is "--" or names an option or flag of its own command
-// (long or short, with or without "="); any other word, even one that begins with "-", is its
-// value. Nothing when every option word is in order.
+// as the last word and when the next word is "--", names an option or flag of its own command
+// (long or short, with or without "=") or is a cluster of that command's short flags ("-fh");
+// any other word, even one that begins with "-", is its value. Nothing when every option word is
+// in order.
 [[nodiscard]] std::optional<UsageError> find_option_value_error(
     const std::vector<std::string>& args, const ParserCommand& root);
 

@@ -26,6 +26,16 @@ commands::Logs logs_with(auto&& set) {
 
 const EnvironmentVariables profile_dev = {{"KORVI_PROFILE", "dev"}};
 
+void expect_command_values(const std::vector<ValueCase>& cases) {
+  for (const ValueCase& c : cases) {
+    const auto parsed = parse_command_line(c.args, c.environment);
+    const Cli* value = std::get_if<Cli>(&parsed);
+    ASSERT_NE(value, nullptr) << testing::PrintToString(c.args) << "\n"
+                              << std::get<ParserExit>(parsed).err;
+    EXPECT_TRUE(*value == c.expected) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(ParseCommandLine, GivesTheCommandValues) {
   const std::vector<ValueCase> cases = {
       {{"list", "packages"}, {}, cli(commands::List{list_commands::Packages{}})},
@@ -144,13 +154,51 @@ TEST(ParseCommandLine, GivesTheCommandValues) {
        cli(commands::List{list_commands::Packages{}}, "--all")},
       {{"logs", "--", "--csv=x"}, {}, cli(logs_with([](auto& l) { l.iflow_id = "--csv=x"; }))},
   };
-  for (const ValueCase& c : cases) {
-    const auto parsed = parse_command_line(c.args, c.environment);
-    const Cli* value = std::get_if<Cli>(&parsed);
-    ASSERT_NE(value, nullptr) << testing::PrintToString(c.args) << "\n"
-                              << std::get<ParserExit>(parsed).err;
-    EXPECT_TRUE(*value == c.expected) << testing::PrintToString(c.args);
+  expect_command_values(cases);
+}
+
+// A word that the command at which the option stands would read as a cluster of its own short
+// flags is an option word; a word with any other letter, or standing before another command,
+// is the option's value.
+TEST(ParseCommandLine, TellsAClusterOfTheCommandsShortFlagsFromAnOptionsValue) {
+  const auto lacking = [](const std::string& option, const std::string& usage) {
+    return "error: a value is required for '" + option +
+           "' but none was supplied\nUsage: " + usage + "\nRun with --help for more information.\n";
+  };
+  const std::string logs_usage = "korvi logs [OPTIONS] [IFLOW_ID]";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+      {{"logs", "--since", "-fh"}, lacking("--since <SINCE>", logs_usage)},
+      {{"logs", "--since", "-hf"}, lacking("--since <SINCE>", logs_usage)},
+      {{"logs", "--since", "-ff"}, lacking("--since <SINCE>", logs_usage)},
+      {{"logs", "--since-time", "-fhf", "Orders"},
+       lacking("--since-time <SINCE_TIME>", logs_usage)},
+      {{"logs", "--tail", "-hh"}, lacking("--tail <TAIL>", logs_usage)},
+      {{"logs", "--profile", "-fh"}, lacking("--profile <PROFILE>", logs_usage)},
+      {{"--profile", "-hh", "list", "packages"},
+       lacking("--profile <PROFILE>", "korvi [OPTIONS] <COMMAND>")},
+      {{"list", "iflows", "--profile", "-hh"},
+       lacking("--profile <PROFILE>", "korvi list iflows [OPTIONS] [PACKAGE_ID]")},
+  };
+  for (const auto& [args, err] : refused) {
+    const auto parsed = parse_command_line(args, {});
+    const ParserExit* exit = std::get_if<ParserExit>(&parsed);
+    ASSERT_NE(exit, nullptr) << testing::PrintToString(args);
+    EXPECT_EQ(exit->status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(exit->out, "") << testing::PrintToString(args);
+    EXPECT_EQ(exit->err, err) << testing::PrintToString(args);
   }
+  expect_command_values({
+      {{"logs", "--since", "-fx"}, {}, cli(logs_with([](auto& l) { l.since = "-fx"; }))},
+      {{"logs", "--since", "-x"}, {}, cli(logs_with([](auto& l) { l.since = "-x"; }))},
+      {{"logs", "--since", "-F"}, {}, cli(logs_with([](auto& l) { l.since = "-F"; }))},
+      {{"logs", "--since", "-f-"}, {}, cli(logs_with([](auto& l) { l.since = "-f-"; }))},
+      {{"logs", "--since", "-fh=x"}, {}, cli(logs_with([](auto& l) { l.since = "-fh=x"; }))},
+      {{"logs", "--since=-fh"}, {}, cli(logs_with([](auto& l) { l.since = "-fh"; }))},
+      {{"--profile", "-fh", "logs"}, {}, cli(commands::Logs{}, "-fh")},
+      {{"list", "iflows", "--profile", "-f"},
+       {},
+       cli(commands::List{list_commands::Iflows{}}, "-f")},
+  });
 }
 
 struct ExitCase {

@@ -55,11 +55,36 @@ std::vector<std::string> option_words(const TreeCommand& command) {
   return words;
 }
 
+// The words of two short flags of `command` ("-hh", "-fh"), which the parser reads as a cluster
+// of both.
+std::vector<std::string> short_flag_clusters(const TreeCommand& command) {
+  std::string letters = "h";
+  for (const ArgSpec* arg : command.options) {
+    if (arg->form == ArgForm::flag && arg->name.size() == 2) letters += arg->name[1];
+  }
+  std::vector<std::string> clusters;
+  for (const char first : letters) {
+    for (const char second : letters) clusters.push_back({'-', first, second});
+  }
+  return clusters;
+}
+
+std::string lacks_value_message(const ArgSpec& option) {
+  return "a value is required for '" + option.name + " <" + option.value_name +
+         ">' but none was supplied";
+}
+
+// A case of `command`: its words followed by `tail`.
+void add_case(const TreeCommand& command, const std::vector<std::string>& tail, std::string message,
+              std::vector<UsageCase>& cases) {
+  std::vector<std::string> args = command.words;
+  args.insert(args.end(), tail.begin(), tail.end());
+  cases.push_back({std::move(args), std::move(message), command.name});
+}
+
 void add_cases(const TreeCommand& command, std::vector<UsageCase>& cases) {
   const auto add = [&](std::vector<std::string> tail, std::string message) {
-    std::vector<std::string> args = command.words;
-    args.insert(args.end(), tail.begin(), tail.end());
-    cases.push_back({std::move(args), std::move(message), command.name});
+    add_case(command, tail, std::move(message), cases);
   };
   add({"--bogus"}, "unexpected argument '--bogus'");
   if (command.has_subcommands) add({"help", "--bogus"}, "unexpected argument '--bogus'");
@@ -71,23 +96,31 @@ void add_cases(const TreeCommand& command, std::vector<UsageCase>& cases) {
       continue;
     }
     add({arg->name, "1", arg->name, "1"}, twice);
-    const std::string lacks = "a value is required for '" + arg->name + " <" + arg->value_name +
-                              ">' but none was supplied";
+    const std::string lacks = lacks_value_message(*arg);
     add({arg->name}, lacks);
     add({arg->name, "--", "1"}, lacks);
     for (const std::string& word : option_words(command)) add({arg->name, word, "1"}, lacks);
   }
 }
 
-// Every usage error of every command names its problem in words of its own, never in the
-// parser library's, and is followed by the usage line of the command at which it arose.
-TEST(UsageErrors, NameTheProblemAtEveryCommandOfTheTree) {
-  const CommandSpec root = cli_command();
+// A cluster of the command's own short flags after an option is no value of it.
+void add_cluster_cases(const TreeCommand& command, std::vector<UsageCase>& cases) {
+  for (const ArgSpec* arg : command.options) {
+    if (arg->form != ArgForm::option) continue;
+    for (const std::string& cluster : short_flag_clusters(command)) {
+      add_case(command, {arg->name, cluster, "1"}, lacks_value_message(*arg), cases);
+    }
+  }
+}
+
+// The commands of the tree under `root`, which must outlive them.
+std::vector<TreeCommand> tree_commands(const CommandSpec& root) {
   std::vector<TreeCommand> commands;
   collect_commands(root, {{}, root.name, {}}, root.args.front(), commands);
-  std::vector<UsageCase> cases;
-  for (const TreeCommand& command : commands) add_cases(command, cases);
-  ASSERT_GT(cases.size(), 200u);
+  return commands;
+}
+
+void expect_usage_errors(const std::vector<UsageCase>& cases) {
   for (const UsageCase& c : cases) {
     const auto parsed = parse_command_line(c.args, {});
     const ParserExit* exit = std::get_if<ParserExit>(&parsed);
@@ -101,6 +134,24 @@ TEST(UsageErrors, NameTheProblemAtEveryCommandOfTheTree) {
     EXPECT_TRUE(exit->err.ends_with("\nRun with --help for more information.\n"))
         << testing::PrintToString(c.args);
   }
+}
+
+// Every usage error of every command names its problem in words of its own, never in the
+// parser library's, and is followed by the usage line of the command at which it arose.
+TEST(UsageErrors, NameTheProblemAtEveryCommandOfTheTree) {
+  const CommandSpec root = cli_command();
+  std::vector<UsageCase> cases;
+  for (const TreeCommand& command : tree_commands(root)) add_cases(command, cases);
+  ASSERT_GT(cases.size(), 200u);
+  expect_usage_errors(cases);
+}
+
+TEST(UsageErrors, AnOptionLacksItsValueBeforeAClusterOfItsCommandsShortFlags) {
+  const CommandSpec root = cli_command();
+  std::vector<UsageCase> cases;
+  for (const TreeCommand& command : tree_commands(root)) add_cluster_cases(command, cases);
+  ASSERT_FALSE(cases.empty());
+  expect_usage_errors(cases);
 }
 
 }  // namespace
