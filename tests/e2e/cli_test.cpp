@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/tenant_fixture.hpp"
 #include "support/korvi_process.hpp"
 
 namespace korvi::test {
@@ -183,6 +184,42 @@ TEST(CommandLine, RefusesAWrongCommandLineOnStandardErrorWithStatusTwo) {
     EXPECT_EQ(result.status, 2) << testing::PrintToString(c.args);
     EXPECT_EQ(result.out, "") << testing::PrintToString(c.args);
     EXPECT_EQ(result.err, c.err) << testing::PrintToString(c.args);
+  }
+}
+
+// After an option of any command, a cluster of that command's short flags is an option word and
+// the option lacks its value; nothing is sent. A word with a letter that is no short flag of the
+// command at which the option stands, "-f" before the command logs among them, is its value.
+TEST(CommandLine, RefusesAClusterOfTheCommandsShortFlagsAsAnOptionsValueAndKeepsOtherDashWords) {
+  const auto lacking_profile = [](const std::string& usage) {
+    return "error: a value is required for '--profile <PROFILE>' but none was supplied\nUsage: " +
+           usage + "\nRun with --help for more information.\n";
+  };
+  const std::vector<RefusedCommandLine> refused = {
+      {{"--profile", "-hh", "list", "packages"}, lacking_profile("korvi [OPTIONS] <COMMAND>")},
+      {{"list", "--profile", "-hh", "packages"}, lacking_profile("korvi list [OPTIONS] <COMMAND>")},
+      {{"list", "iflows", "--profile", "-hh"},
+       lacking_profile("korvi list iflows [OPTIONS] [PACKAGE_ID]")},
+      {{"get", "iflow", "MyFlow", "1.0.3", "--profile", "-hh"},
+       lacking_profile("korvi get iflow [OPTIONS] <ID> <VERSION>")},
+      {{"deploy", "bulk", "flows.csv", "--profile", "-hh"},
+       lacking_profile("korvi deploy bulk [OPTIONS] <FILE>")},
+      {{"logs", "--profile", "-hf"}, lacking_profile("korvi logs [OPTIONS] [IFLOW_ID]")},
+  };
+  expect_refused_before_any_request(refused);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> kept = {
+      {{"--profile", "-fh", "logs"}, "-fh"},
+      {{"list", "iflows", "--profile", "-f", "--all"}, "-f"},
+      {{"get", "iflow", "MyFlow", "1.0.3", "--profile", "-hx"}, "-hx"},
+      {{"logs", "--profile", "-x"}, "-x"},
+  };
+  for (const auto& [args, profile] : kept) {
+    const TenantHome session;
+    expect_result(session.run(args), "",
+                  "Error: profile '" + profile + "' not found. Use 'korvi config set " + profile +
+                      " <file>' to add it, or run 'korvi config list' to see available profiles.\n",
+                  1);
+    EXPECT_TRUE(session.tenant.requests().empty()) << testing::PrintToString(args);
   }
 }
 

@@ -146,15 +146,17 @@ TEST(Logs, ChecksTheStartOptionsAfterTheToken) {
   }
 }
 
+// The usage error of an option of logs whose value is missing.
+std::string lacking(const std::string& option) {
+  return "error: a value is required for '" + option +
+         "' but none was supplied\nUsage: korvi logs [OPTIONS] [IFLOW_ID]\n"
+         "Run with --help for more information.\n";
+}
+
 // A word that names an option of logs, or "--", is never an option's value: the option lacks its
 // value, and nothing is sent, not even the token request.
 TEST(Logs, RefusesAnOptionWordAsAnOptionsValueBeforeAnyRequest) {
-  const auto lacking = [](const std::string& option) {
-    return "error: a value is required for '" + option +
-           "' but none was supplied\nUsage: korvi logs [OPTIONS] [IFLOW_ID]\n"
-           "Run with --help for more information.\n";
-  };
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+  const std::vector<test::RefusedCommandLine> cases = {
       {{"logs", "--since-time", "-f"}, lacking("--since-time <SINCE_TIME>")},
       {{"logs", "--since-time", "--help"}, lacking("--since-time <SINCE_TIME>")},
       {{"logs", "--since", "-f"}, lacking("--since <SINCE>")},
@@ -162,10 +164,32 @@ TEST(Logs, RefusesAnOptionWordAsAnOptionsValueBeforeAnyRequest) {
       {{"logs", "Orders", "--since-time", "--"}, lacking("--since-time <SINCE_TIME>")},
       {{"logs", "--api-key"}, lacking("--api-key <API_KEY>")},
   };
-  for (const auto& [args, err] : cases) {
+  test::expect_refused_before_any_request(cases);
+}
+
+// A cluster of the short flags of logs ("-fh", read as "-f -h") is an option word as "-f" is:
+// the option lacks its value and nothing is sent. A word with any other letter is the option's
+// value and goes out in the filter.
+TEST(Logs, RefusesAClusterOfItsShortFlagsAsAnOptionsValueAndSendsOtherDashWords) {
+  const std::vector<test::RefusedCommandLine> refused = {
+      {{"logs", "--since", "-fh"}, lacking("--since <SINCE>")},
+      {{"logs", "--since", "-hf"}, lacking("--since <SINCE>")},
+      {{"logs", "--since", "-ff"}, lacking("--since <SINCE>")},
+      {{"logs", "--since-time", "-hh", "Orders"}, lacking("--since-time <SINCE_TIME>")},
+      {{"logs", "-f", "--tail", "-fhf"}, lacking("--tail <TAIL>")},
+      {{"logs", "--profile", "-fh"}, lacking("--profile <PROFILE>")},
+      {{"logs", "--api-key", "-hf"}, lacking("--api-key <API_KEY>")},
+  };
+  test::expect_refused_before_any_request(refused);
+  for (const std::string value : {"-fx", "-x", "-F", "-f-", "-fh=x"}) {
     TenantHome session;
-    test::expect_result(session.run(args), "", err, 2);
-    EXPECT_TRUE(session.tenant.requests().empty()) << testing::PrintToString(args);
+    const std::string target =
+        std::string(newest_first) + "&$filter=LogStart%20ge%20datetime%27" + value + "%27";
+    session.tenant.reply("GET", target, feed_reply(""));
+    test::expect_result(session.run({"logs", "--since-time", value}), "No logs found.\n", "", 0);
+    const std::vector<RecordedRequest> requests = session.tenant_requests();
+    ASSERT_EQ(requests.size(), 1u) << value;
+    EXPECT_EQ(requests[0].target, target);
   }
 }
 

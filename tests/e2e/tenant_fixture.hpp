@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loopback/test_tenant.hpp"
@@ -78,6 +79,19 @@ inline void expect_result(const ProcessResult& result, const std::string& out,
   EXPECT_EQ(result.out, out);
   EXPECT_EQ(result.err, err);
   EXPECT_EQ(result.status, status) << result.err;
+}
+
+// A refused command line and its usage error on standard error.
+using RefusedCommandLine = std::pair<std::vector<std::string>, std::string>;
+
+// Checks that each command line is refused with its usage error and status 2 before any request,
+// the token request among them.
+inline void expect_refused_before_any_request(const std::vector<RefusedCommandLine>& cases) {
+  for (const auto& [args, err] : cases) {
+    const TenantHome session;
+    expect_result(session.run(args), "", err, 2);
+    EXPECT_TRUE(session.tenant.requests().empty()) << testing::PrintToString(args);
+  }
 }
 
 // One failing reply of the tenant and the report it must give on standard error.
