@@ -11,6 +11,7 @@
 #include "adapters/fuzz.hpp"
 #include "commands/deploy/fuzz.hpp"
 #include "csv/fuzz.hpp"
+#include "http/fuzz.hpp"
 #include "json/fuzz.hpp"
 #include "records/fuzz.hpp"
 #include "support/fixtures.hpp"
@@ -28,6 +29,7 @@ const std::map<std::string, std::function<bool(std::string_view)>> entry_points 
     {"xml_reader", fuzz_xml_reader},           {"zip_reader", fuzz_zip_reader},
     {"csv_reader", fuzz_csv_reader},           {"deploy_csv", fuzz_deploy_csv},
     {"atom_collectors", fuzz_atom_collectors}, {"adapter_extraction", fuzz_adapter_extraction},
+    {"error_body_text", fuzz_error_body_text},
 };
 
 const fs::path corpus = fs::path(KORVI_TEST_FIXTURES).parent_path() / "fuzz" / "corpus";
