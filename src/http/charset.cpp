@@ -79,10 +79,14 @@ std::optional<DecodedHead> decode_with_iconv(std::string_view bytes, const std::
 }
 
 // The start of UTF-8 `bytes` as text, invalid sequences replaced: at least `wanted` bytes of it,
-// cut where the next character starts.
+// cut where the next character starts. No sequence holds more than three continuation bytes, so
+// a fourth one in a row starts a character of its own: a long run of them cannot widen the cut.
 DecodedHead utf8_head(std::string_view bytes, std::size_t wanted) {
   std::size_t end = std::min(wanted, bytes.size());
-  while (end < bytes.size() && is_utf8_continuation_byte(bytes[end])) ++end;
+  for (int step = 0; step < 3 && end < bytes.size() && is_utf8_continuation_byte(bytes[end]);
+       ++step) {
+    ++end;
+  }
   return {replace_invalid_utf8(bytes.substr(0, end)), bytes.size() - end};
 }
 

@@ -23,7 +23,7 @@ std::string cut(std::string text, std::size_t bytes_left) {
 }  // namespace
 
 std::string error_body_text(const HttpReply& reply, const SentSecrets& secrets) {
-  DecodedHead head =
+  const DecodedHead head =
       reply.body_text_head_or_empty(longest_error_body + longest_hidden_form(secrets));
   return cut(hide_secrets(head.text, secrets), head.bytes_left);
 }

@@ -56,6 +56,44 @@ TEST(DecodeText, DecodesByMarkThenCharsetAndReplacesWhatIsInvalid) {
   }
 }
 
+// The head ends where a character of the bytes ends: it is what the bytes it took decode to, and
+// the start of what the whole decodes to, and it is at least as long as asked for.
+TEST(DecodeTextHead, DecodesOnlyAStartThatEndsWithACharacter) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> charset;
+    std::size_t wanted;
+  };
+  const std::string latin(10'000, '\xE9');
+  const std::vector<Case> cases = {
+      {"caf\xC3\xA9s", std::nullopt, 4},
+      {"caf\xC3\xA9s", std::nullopt, 100},
+      {"\xEF\xBB\xBF\xE2\x82\xAC\xE2\x82\xAC", std::nullopt, 1},
+      {"a\xF0\x9F\x98\x80\x80\x80"
+       "b",
+       std::nullopt, 2},
+      {std::string(5000, 'x') + "\xF0\x9F\x98\x80", std::nullopt, 5001},
+      {latin, "ISO-8859-1", 1},
+      {latin, "ISO-8859-1", 9000},
+      {std::string("\xFF\xFE") + std::string(20'000, 'a'), std::nullopt, 5000},
+      {"\x82\xA0\x82\xA0\x82\xA0", "Shift_JIS", 3},
+  };
+  for (const auto& [bytes, charset, wanted] : cases) {
+    const DecodedHead head = decode_text_head(bytes, charset, wanted);
+    const std::string whole = decode_text(bytes, charset);
+    ASSERT_LE(head.bytes_left, bytes.size()) << bytes;
+    EXPECT_TRUE(whole.starts_with(head.text)) << bytes;
+    EXPECT_GE(head.text.size(), std::min(wanted, whole.size())) << bytes;
+    if (!bytes.starts_with("\xEF\xBB\xBF") && !bytes.starts_with("\xFF\xFE")) {
+      EXPECT_EQ(decode_text(bytes.substr(0, bytes.size() - head.bytes_left), charset), head.text)
+          << bytes;
+    }
+  }
+  EXPECT_EQ(decode_text_head("caf\xC3\xA9s", std::nullopt, 4).bytes_left, 1u);
+  // Past three continuation bytes in a row each one is a character of its own.
+  EXPECT_EQ(decode_text_head(std::string(1000, '\x80'), std::nullopt, 10).bytes_left, 987u);
+}
+
 // Exactly the texts that decode_text gives back unchanged count as text as they stand.
 TEST(IsTextAsItStands, HoldsForValidUtf8WithoutMarkOrOtherCharset) {
   struct Case {
