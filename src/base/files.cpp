@@ -139,6 +139,17 @@ FileDescriptor create_locked_temporary(const std::filesystem::path& folder,
   }
 }
 
+// A device or FIFO that `path` leads to stays as it is: the rename would put a file in its place,
+// and a link to /dev/null that keeps a file from being saved would turn the device into that file.
+// A folder is left to the rename, which refuses it.
+void refuse_replacing_special_file(const std::filesystem::path& path,
+                                   const std::filesystem::path& named) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    throw Error(fmt::format("{} is not a regular file", named.string()));
+  }
+}
+
 std::optional<std::string> read_text(const std::filesystem::path& path, bool missing_is_none) {
   std::optional<std::string> content = read_bytes(path, missing_is_none);
   if (content && !is_valid_utf8(*content)) throw Error("file is not valid UTF-8 text");
@@ -173,6 +184,7 @@ void create_private_folder(const std::filesystem::path& folder) {
 void write_private_file(const std::filesystem::path& link_or_file, std::string_view content) {
   refuse_foreign_files(link_or_file);
   const std::filesystem::path path = follow_final_links(link_or_file);
+  refuse_replacing_special_file(path, link_or_file);
   // A file the current user may not write stays as it is, as it would with writing in place.
   if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) throw system_error(errno);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";

@@ -30,7 +30,8 @@ void create_private_folder(const std::filesystem::path& folder);
 // file it leads to is replaced and the link stays. Temporary files of earlier writes of the same
 // file that ended before their rename are removed. An old file that the current user may not
 // write is refused, and so is a file or folder that another user controls (refuse_foreign_files).
-// Throws Error with the system's message; the old file is then left as it was.
+// Throws Error with the system's message, or "{path} is not a regular file" for a device or FIFO,
+// which is never replaced; the old file is then left as it was.
 void write_private_file(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace korvi

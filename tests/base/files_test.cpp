@@ -144,6 +144,21 @@ TEST_F(FilesTest, RefusesWhatIsNoRegularFileBeforeReading) {
   }
 }
 
+// A FIFO or device stays what it is: the rename would put the new file in its place.
+TEST_F(FilesTest, RefusesToReplaceWhatIsNoRegularFile) {
+  const fs::path fifo = root_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, root_ / "store.json");
+  for (const fs::path& path : {fifo, root_ / "store.json"}) {
+    EXPECT_EQ(message_of([&] { write_private_file(path, "new"); }),
+              path.string() + " is not a regular file");
+  }
+  struct stat status {};
+  ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
 // The names in `folder`, sorted.
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
