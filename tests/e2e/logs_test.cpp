@@ -153,8 +153,9 @@ std::string lacking(const std::string& option) {
          "Run with --help for more information.\n";
 }
 
-// A word that names an option of logs, or "--", is never an option's value: the option lacks its
-// value, and nothing is sent, not even the token request.
+// A word that names an option of logs, a cluster of its short flags ("-fh", read as "-f -h") or
+// "--" is never an option's value: the option lacks its value, and nothing is sent, not even the
+// token request.
 TEST(Logs, RefusesAnOptionWordAsAnOptionsValueBeforeAnyRequest) {
   const std::vector<test::RefusedCommandLine> cases = {
       {{"logs", "--since-time", "-f"}, lacking("--since-time <SINCE_TIME>")},
@@ -163,15 +164,6 @@ TEST(Logs, RefusesAnOptionWordAsAnOptionsValueBeforeAnyRequest) {
       {{"logs", "--api-key", "--tail", "5"}, lacking("--api-key <API_KEY>")},
       {{"logs", "Orders", "--since-time", "--"}, lacking("--since-time <SINCE_TIME>")},
       {{"logs", "--api-key"}, lacking("--api-key <API_KEY>")},
-  };
-  test::expect_refused_before_any_request(cases);
-}
-
-// A cluster of the short flags of logs ("-fh", read as "-f -h") is an option word as "-f" is:
-// the option lacks its value and nothing is sent. A word with any other letter is the option's
-// value and goes out in the filter.
-TEST(Logs, RefusesAClusterOfItsShortFlagsAsAnOptionsValueAndSendsOtherDashWords) {
-  const std::vector<test::RefusedCommandLine> refused = {
       {{"logs", "--since", "-fh"}, lacking("--since <SINCE>")},
       {{"logs", "--since", "-hf"}, lacking("--since <SINCE>")},
       {{"logs", "--since", "-ff"}, lacking("--since <SINCE>")},
@@ -180,7 +172,12 @@ TEST(Logs, RefusesAClusterOfItsShortFlagsAsAnOptionsValueAndSendsOtherDashWords)
       {{"logs", "--profile", "-fh"}, lacking("--profile <PROFILE>")},
       {{"logs", "--api-key", "-hf"}, lacking("--api-key <API_KEY>")},
   };
-  test::expect_refused_before_any_request(refused);
+  test::expect_refused_before_any_request(cases);
+}
+
+// A dash word with a letter that is no short flag of logs is the option's value and goes out in
+// the filter.
+TEST(Logs, SendsADashWordWithOtherLettersAsAnOptionsValue) {
   for (const std::string value : {"-fx", "-x", "-F", "-f-", "-fh=x"}) {
     TenantHome session;
     const std::string target =
